@@ -1,0 +1,29 @@
+# Dear ImGui built from Debian's source package (unpacked by scripts/setup.sh) with
+# 32-bit characters, so that emoji above U+FFFF can be drawn, and FreeType glyphs.
+if(NOT EXISTS "${ML_IMGUI_DIR}/imgui.h")
+  message(FATAL_ERROR "Dear ImGui sources not found in ${ML_IMGUI_DIR}: run scripts/setup.sh")
+endif()
+
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+
+add_library(imgui STATIC
+  ${ML_IMGUI_DIR}/imgui.cpp
+  ${ML_IMGUI_DIR}/imgui_draw.cpp
+  ${ML_IMGUI_DIR}/imgui_tables.cpp
+  ${ML_IMGUI_DIR}/imgui_widgets.cpp
+  ${ML_IMGUI_DIR}/imgui_demo.cpp
+  ${ML_IMGUI_DIR}/misc/freetype/imgui_freetype.cpp
+  ${ML_IMGUI_DIR}/misc/cpp/imgui_stdlib.cpp)
+target_include_directories(imgui SYSTEM PUBLIC ${ML_IMGUI_DIR} ${ML_IMGUI_DIR}/misc/cpp ${ML_IMGUI_DIR}/misc/freetype)
+target_compile_definitions(imgui PUBLIC IMGUI_USE_WCHAR32 IMGUI_ENABLE_FREETYPE IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+target_link_libraries(imgui PUBLIC PkgConfig::FREETYPE)
+set_target_properties(imgui PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# Window and renderer backends, used only by the real window.
+pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
+find_package(OpenGL REQUIRED)
+add_library(imgui_backend STATIC
+  ${ML_IMGUI_DIR}/backends/imgui_impl_glfw.cpp
+  ${ML_IMGUI_DIR}/backends/imgui_impl_opengl3.cpp)
+target_include_directories(imgui_backend SYSTEM PUBLIC ${ML_IMGUI_DIR}/backends)
+target_link_libraries(imgui_backend PUBLIC imgui PkgConfig::GLFW OpenGL::GL ${CMAKE_DL_LIBS})

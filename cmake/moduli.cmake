@@ -1,0 +1,18 @@
+# ml_module(<target> DIR <dir> [EXCLUDE <file>...] [DEPS <lib>...]):
+# a static library of every .cpp in <dir> (not recursive); header-only while it has none.
+function(ml_module target)
+  cmake_parse_arguments(M "" "DIR" "EXCLUDE;DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${M_DIR}/*.cpp" "${M_DIR}/*.c")
+  foreach(x ${M_EXCLUDE})
+    list(REMOVE_ITEM srcs "${M_DIR}/${x}")
+  endforeach()
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ml_warnings)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${M_DEPS})
+  endif()
+endfunction()
