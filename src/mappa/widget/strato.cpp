@@ -167,7 +167,9 @@ void StratoTile::Condiviso::avvia(Richiesta r, std::deque<Esito>& pronti,
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  curl_easy_setopt(e, CURLOPT_PIPEWAIT, 1L);
+  // Over TLS the handshake tells at once whether the server multiplexes (HTTP/2): then
+  // every tile shares one connection. Plain HTTP/1.1 would wait for a whole reply.
+  if (t->url.starts_with("https://")) curl_easy_setopt(e, CURLOPT_PIPEWAIT, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 15L);
   curl_easy_setopt(e, CURLOPT_TIMEOUT, 60L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
