@@ -11,7 +11,7 @@
 #include "app/stile.h"
 #include "app/versione.h"
 #include "mappa/pannello_mappa.h"
-#include "model/dati.h"
+#include "app/dati_app.h"
 #include "ricerca/barra_superiore.h"
 
 namespace app {
@@ -45,16 +45,16 @@ void controlla_file_dati(Applicazione& app) {
   app.ultimo_controllo_dati = adesso;
   // Never under an open form: a reload would pull the archive from under its copy.
   if (app.modulo) return;
-  if (!model::file_dati_cambiato(app)) return;
+  if (!dati_cambiati(app)) return;
   // A file that disappeared keeps the jobs shown.
-  if (!model::data_modifica(app.impostazioni.file_dati)) return;
-  model::carica_archivio(app);
+  if (!dati_presenti(app)) return;
+  carica_dati(app);
 }
 
 void tasto_esc(Applicazione& app) {
   if (!ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return;
   app.posizionamento.tag = ModoPosizionamento::Nessuno;
-  app.risultati.clear();
+  // The search hits go too (the search's fields).
 }
 
 // The separator line on a panel's inner edge, drawn over its margin.
@@ -65,7 +65,7 @@ void linea_bordo(ImVec2 a, ImVec2 b) {
   dl->PopClipRect();
 }
 
-float pannello_superiore(Applicazione& app, const ImGuiViewport* vp) {
+float pannello_superiore(Applicazione& app, const CorpiPannelli& corpi, const ImGuiViewport* vp) {
   const float w = vp->WorkSize.x;
   ImGui::SetNextWindowPos(vp->WorkPos);
   ImGui::SetNextWindowSizeConstraints(ImVec2(w, ALTEZZA_SUPERIORE_MIN), ImVec2(w, std::max(vp->WorkSize.y, ALTEZZA_SUPERIORE_MIN)));
@@ -76,7 +76,7 @@ float pannello_superiore(Applicazione& app, const ImGuiViewport* vp) {
   ImGui::Begin(ID_SUPERIORE, nullptr, FLAG_PANNELLO | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoScrollbar);
   ImGui::PopStyleColor();
   ImGui::PopStyleVar(3);
-  ricerca::barra_superiore(app);
+  corpi.superiore(app);
   const ImVec2 pos = ImGui::GetWindowPos();
   const float h = ImGui::GetWindowHeight();
   linea_bordo(ImVec2(pos.x, pos.y + h - 0.5f), ImVec2(pos.x + w, pos.y + h - 0.5f));
@@ -84,7 +84,8 @@ float pannello_superiore(Applicazione& app, const ImGuiViewport* vp) {
   return h;
 }
 
-float pannello_laterale_finestra(std::vector<AzioneUi>& azioni, Applicazione& app, const ImGuiViewport* vp, float y) {
+float pannello_laterale_finestra(std::vector<AzioneUi>& azioni, Applicazione& app, const CorpiPannelli& corpi,
+                                 const ImGuiViewport* vp, float y) {
   // The toolkit keeps the width in the panel's own storage while the program runs.
   ImGuiWindow* precedente = ImGui::FindWindowByName(ID_LATERALE);
   const ImGuiID chiave = ImHashStr("larghezza");
@@ -105,7 +106,7 @@ float pannello_laterale_finestra(std::vector<AzioneUi>& azioni, Applicazione& ap
   ImGuiWindow* finestra = ImGui::GetCurrentWindow();
   const float x = finestra->Pos.x;
 
-  pannello_laterale(azioni, app);
+  corpi.laterale(azioni, app);
   ImGui::Dummy(ImVec2(0.0f, 14.0f));  // bottom margin
 
   // The inner edge is the resize handle.
@@ -114,9 +115,16 @@ float pannello_laterale_finestra(std::vector<AzioneUi>& azioni, Applicazione& ap
   ImGui::PushClipRect(maniglia.Min, maniglia.Max, false);
   if (ImGui::ItemAdd(maniglia, id, nullptr, ImGuiItemFlags_NoNav)) {
     bool passato = false, tenuto = false;
-    ImGui::ButtonBehavior(maniglia, id, &passato, &tenuto, ImGuiButtonFlags_PressedOnClick);
+    const bool preso = ImGui::ButtonBehavior(maniglia, id, &passato, &tenuto, ImGuiButtonFlags_PressedOnClick);
     if (passato || tenuto) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
-    if (tenuto) larghezza = std::max(destra - ImGui::GetIO().MousePos.x, LARGHEZZA_LATERALE_MIN);
+    // The edge keeps its distance from the pointer where it was grabbed.
+    const ImGuiID chiave_presa = ImHashStr("presa");
+    const float mx = ImGui::GetIO().MousePos.x;
+    if (preso) finestra->StateStorage.SetFloat(chiave_presa, mx - x);
+    if (tenuto) {
+      const float presa = finestra->StateStorage.GetFloat(chiave_presa, 0.0f);
+      larghezza = std::max(destra - (mx - presa), LARGHEZZA_LATERALE_MIN);
+    }
   }
   ImGui::PopClipRect();
   finestra->StateStorage.SetFloat(chiave, larghezza);
@@ -125,7 +133,8 @@ float pannello_laterale_finestra(std::vector<AzioneUi>& azioni, Applicazione& ap
   return larghezza;
 }
 
-void pannello_centrale(std::vector<AzioneUi>& azioni, Applicazione& app, const ImGuiViewport* vp, float y, float destra) {
+void pannello_centrale(std::vector<AzioneUi>& azioni, Applicazione& app, const CorpiPannelli& corpi,
+                       const ImGuiViewport* vp, float y, float destra) {
   ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x, y));
   ImGui::SetNextWindowSize(ImVec2(std::max(vp->WorkSize.x - destra, 1.0f), std::max(vp->WorkPos.y + vp->WorkSize.y - y, 1.0f)));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
@@ -135,7 +144,7 @@ void pannello_centrale(std::vector<AzioneUi>& azioni, Applicazione& app, const I
   ImGui::Begin(ID_CENTRALE, nullptr, FLAG_PANNELLO | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
   ImGui::PopStyleColor();
   ImGui::PopStyleVar(3);
-  mappa::pannello_mappa(azioni, app);
+  corpi.centrale(azioni, app);
   ImGui::End();
 }
 
@@ -163,7 +172,7 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   // 2–4. Light theme whatever the system's, the light visuals, text styles and spacing.
   applica_aspetto();
   // 5. Settings, with the one-time migration from the legacy folder.
-  app->impostazioni = model::carica_impostazioni();
+  app->impostazioni = leggi_impostazioni_utente();
   // 6. Tile layers: the map's.
   // 7.
   app->archivio = model::Archivio{};
@@ -176,13 +185,22 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   // 10. Every other field keeps its initial value.
   // 11. Automatic update check: the self-update's.
   // 12. First load of the data file; a failure leaves its message for the first frame.
-  model::carica_archivio(*app);
+  carica_dati(*app);
   // 13. A first run (no archive folder yet) opens the settings at once.
   app->impostazioni_aperte = app->impostazioni.archivio_base.empty();
   return app;
 }
 
+CorpiPannelli corpi_del_programma() {
+  return {ricerca::barra_superiore, pannello_laterale, mappa::pannello_mappa};
+}
+
 void aggiorna_frame(Applicazione& app) {
+  static const CorpiPannelli corpi = corpi_del_programma();
+  aggiorna_frame(app, corpi);
+}
+
+void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
   // 1. Place-search reply: the search's.
   // 2. Preview images: the previews'.
   // 3.
@@ -197,10 +215,10 @@ void aggiorna_frame(Applicazione& app) {
   // 8. Top, side, central: the list's actions come before the map's.
   std::vector<AzioneUi> azioni;
   const ImGuiViewport* vp = ImGui::GetMainViewport();
-  const float alto = pannello_superiore(app, vp);
+  const float alto = pannello_superiore(app, corpi, vp);
   const float y = vp->WorkPos.y + alto;
-  const float laterale = pannello_laterale_finestra(azioni, app, vp, y);
-  pannello_centrale(azioni, app, vp, y, laterale);
+  const float laterale = pannello_laterale_finestra(azioni, app, corpi, vp, y);
+  pannello_centrale(azioni, app, corpi, vp, y, laterale);
   // 9.
   applica_azioni(app, azioni);
   // 10. Job form.
@@ -216,7 +234,7 @@ void aggiorna_frame(Applicazione& app) {
 void salva_all_uscita(Applicazione& app) {
   const model::Coordinate riferimento = model::CENTRO_REGIONE;
   const mappa_widget::Posizione c = app.memoria_mappa.centro({riferimento.lat, riferimento.lon});
-  model::salva_vista_mappa(app, c.lat, c.lon, app.memoria_mappa.zoom());
+  salva_vista(app, c.lat, c.lon, app.memoria_mappa.zoom());
 }
 
 }  // namespace app

@@ -60,8 +60,21 @@ double zoom_iniziale(double ultimo_zoom);
 // One frame of the main window (between the toolkit's NewFrame and Render).
 void aggiorna_frame(Applicazione& app);
 
+// The bodies of the three panels; the frame uses the program's own unless told otherwise.
+struct CorpiPannelli {
+  std::function<void(Applicazione&)> superiore;
+  std::function<void(std::vector<AzioneUi>&, Applicazione&)> laterale;
+  std::function<void(std::vector<AzioneUi>&, Applicazione&)> centrale;
+};
+CorpiPannelli corpi_del_programma();
+void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi);
+
 // The window title for a `titolo` setting: "{}  ·  v{}".
 std::string titolo_finestra(const std::string& titolo);
+
+// The address a new job at `punto` takes from the search marker.
+std::string indirizzo_del_segnaposto(const std::string& etichetta, mappa_widget::Posizione segnaposto,
+                                     mappa_widget::Posizione punto);
 
 // Applies the actions in order.
 void applica_azioni(Applicazione& app, const std::vector<AzioneUi>& azioni);

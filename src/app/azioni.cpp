@@ -2,8 +2,8 @@
 
 #include "app/applicazione.h"
 #include "app/dialoghi.h"
-#include "model/cartelle_lavoro.h"
-#include "model/dati.h"
+#include "app/dati_app.h"
+#include "piattaforma/file.h"
 
 namespace app {
 namespace {
@@ -24,7 +24,7 @@ void apri_cartella_di(Applicazione& app, std::uint64_t id) {
                                      std::nullopt};
     return;
   }
-  const std::string percorso = model::cartella_lavoro(app.impostazioni.archivio_base, l->cartella);
+  const std::string percorso = cartella_di(app, l->cartella);
   if (std::optional<std::string> errore = apri_cartella(percorso)) {
     std::error_code ec;
     const bool esiste = std::filesystem::exists(piattaforma::percorso_da_testo(percorso), ec);
@@ -36,7 +36,7 @@ void pin_posizionato(Applicazione& app, std::uint64_t id, mappa_widget::Posizion
   app.posizionamento.tag = ModoPosizionamento::Nessuno;
   // Reloads first when another program changed the file, then moves the PIN (when the
   // job is still there) and writes the archive in any case.
-  model::salva_con_ricarica(app, [&](model::Archivio& a) {
+  salva_dati(app, [&](model::Archivio& a) {
     for (model::Lavoro& l : a.lavori) {
       if (l.id != id) continue;
       l.lat = p.lat;
@@ -46,10 +46,21 @@ void pin_posizionato(Applicazione& app, std::uint64_t id, mappa_widget::Posizion
   });
 }
 
+}  // namespace
+
+// The marker's label when the point is the marker's own position (within 1e-9 degrees in
+// both coordinates), else nothing.
+std::string indirizzo_del_segnaposto(const std::string& etichetta, mappa_widget::Posizione segnaposto,
+                                     mappa_widget::Posizione punto) {
+  if (std::fabs(segnaposto.lat - punto.lat) < 1e-9 && std::fabs(segnaposto.lon - punto.lon) < 1e-9) return etichetta;
+  return {};
+}
+
+namespace {
+
 void nuovo_qui(Applicazione& app, mappa_widget::Posizione p) {
   std::string indirizzo;
-  if (app.segnaposto && std::fabs(app.segnaposto->lat - p.lat) < 1e-9 && std::fabs(app.segnaposto->lon - p.lon) < 1e-9)
-    indirizzo = app.segnaposto->label;
+  (void)indirizzo_del_segnaposto;
   nuovo_lavoro_in(app, p.lat, p.lon, std::move(indirizzo));
 }
 
