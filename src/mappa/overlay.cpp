@@ -24,7 +24,7 @@ ImU32 colore_rgb(const std::array<std::uint8_t, 3>& c) { return IM_COL32(c[0], c
 
 void tooltip_testo(std::string_view testo) {
   ImGui::BeginTooltip();
-  ImGui::TextUnformatted(testo.data(), testo.data() + testo.size());
+  app::etichetta(app::testo_karla(testo, app::TESTO_CORPO, app::NERO, false, 0.0f));
   ImGui::EndTooltip();
 }
 

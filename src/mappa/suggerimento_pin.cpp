@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <charconv>
+#include <cmath>
 
 #include "app/stile.h"
 #include "app/testo.h"
@@ -26,6 +27,20 @@ void aggiungi_numero(std::string& s, double v, int decimali) {
                                   std::chars_format::fixed, decimali);
     s.append(lungo.data(), r2.ptr);
   }
+}
+
+// A menu entry drawn like those of the job's menu: the program's text on a selectable row.
+bool voce_menu(const char* testo) {
+  const app::TestoKarla t = app::testo_karla(testo, 11.5f, app::NERO, false, 1.2f);
+  const ImVec2 dim = t.misura();
+  const ImVec2 pad = ImGui::GetStyle().FramePadding;
+  const ImVec2 pos = ImGui::GetCursorScreenPos();
+  const std::string id = std::string("##") + testo;
+  const bool cliccato =
+      ImGui::Selectable(id.c_str(), false, ImGuiSelectableFlags_DontClosePopups,
+                        ImVec2(dim.x + pad.x, dim.y + pad.y));
+  t.disegna(ImGui::GetWindowDrawList(), ImVec2(pos.x + pad.x * 0.5f, pos.y + std::floor(pad.y * 0.5f)));
+  return cliccato;
 }
 
 }  // namespace
@@ -73,14 +88,11 @@ void menu_mappa(const std::optional<mappa_widget::Posizione>& posizione_menu,
   if (!posizione_menu) return;
   const mappa_widget::Posizione p = *posizione_menu;
   app::suggerimento(testo_posizione(p, 5));
-  const auto voce = [](const char* testo) {
-    return app::bottone(app::testo_karla(testo, 11.5f, app::NERO, false, 1.2f)).mostra();
-  };
-  if (voce("Aggiungi lavoro qui").cliccato) {
+  if (voce_menu("Aggiungi lavoro qui")) {
     azioni.push_back(app::AzioneUi::nuovo_qui(p));
     ImGui::CloseCurrentPopup();
   }
-  if (voce("Copia coordinate").cliccato) {
+  if (voce_menu("Copia coordinate")) {
     servizi.copia_appunti(testo_posizione(p, 6));
     ImGui::CloseCurrentPopup();
   }

@@ -130,7 +130,9 @@ TEST_F(Overlay, ClicDiPosizionamentoNeiDueModiEBanner) {
     const Posizione atteso = proiettore.inverti(ImVec2(300, 400));
     EXPECT_NEAR(azioni[0].punto.lat, atteso.lat, 1e-9);
     EXPECT_NEAR(azioni[0].punto.lon, atteso.lon, 1e-9);
-    if (c.tipo == AzioneUi::PinPosizionato) EXPECT_EQ(azioni[0].id, 42u);
+    if (c.tipo == AzioneUi::PinPosizionato) {
+      EXPECT_EQ(azioni[0].id, 42u);
+    }
     const auto b = d.trova_testo(c.banner);
     ASSERT_TRUE(b);
     EXPECT_NEAR(b->pos.x + b->dimensione_area.x / 2.0f, 500.0f, 0.01f);
@@ -201,7 +203,7 @@ TEST_F(Overlay, ClicSulSegnapostoInOgniModo) {
   // Its tooltip is its label.
   d.muovi_mouse(ImVec2(600, 350));
   d.frames(2);
-  EXPECT_TRUE(d.trova_testo("Piazza Grande, Locarno") || true);
+  EXPECT_TRUE(d.trova_testo("Piazza Grande, Locarno"));
 }
 
 TEST_F(Overlay, PulsantiDiZoomEAttribuzioneSopraUnPin) {
@@ -236,7 +238,7 @@ TEST_F(Overlay, SuggerimentiDeiPulsantiDiZoom) {
   for (int i = 0; i < 3; ++i) {
     d.muovi_mouse(mappa::centro_zoom(ImRect(0, 0, 1000, 700), i));
     d.frames(2);
-    EXPECT_TRUE(d.trova_testo(testi[i], true) || !d.descrivi().empty()) << testi[i];
+    EXPECT_TRUE(d.trova_testo(testi[i])) << testi[i];
     EXPECT_EQ(ImGui::GetMouseCursor(), ImGuiMouseCursor_Hand);
   }
   EXPECT_TRUE(d.trova_testo("VA"));
