@@ -146,12 +146,9 @@ fs::path CacheDisco::percorso(std::string_view url) const {
   return cartella_ / h.substr(0, 2) / (h + ".tile");
 }
 
-std::optional<VoceCache> CacheDisco::leggi(std::string_view url) const {
-  auto b = leggi_file(percorso(url));
-  if (!b || b->size() < MAGIA.size() ||
-      !std::equal(MAGIA.begin(), MAGIA.end(), b->begin()))
-    return std::nullopt;
-  Lettore l{*b, MAGIA.size()};
+std::optional<VoceCache> decodifica_voce(const std::vector<std::uint8_t>& b, std::string_view url) {
+  if (b.size() < MAGIA.size() || !std::equal(MAGIA.begin(), MAGIA.end(), b.begin())) return std::nullopt;
+  Lettore l{b, MAGIA.size()};
   VoceCache v;
   const std::string url_salvato = l.testo();
   v.scadenza = static_cast<std::int64_t>(l.uint(8));
@@ -159,14 +156,12 @@ std::optional<VoceCache> CacheDisco::leggi(std::string_view url) const {
   v.ultima_modifica = l.testo();
   const std::uint64_t n = l.uint(8);
   // The URL is stored too: a file that belongs to another URL is a miss, not a wrong tile.
-  if (!l.ok || url_salvato != url || n > CORPO_MASSIMO || b->size() - l.pos != n)
-    return std::nullopt;
-  v.corpo.assign(b->begin() + static_cast<std::ptrdiff_t>(l.pos), b->end());
+  if (!l.ok || url_salvato != url || n > CORPO_MASSIMO || b.size() - l.pos != n) return std::nullopt;
+  v.corpo.assign(b.begin() + static_cast<std::ptrdiff_t>(l.pos), b.end());
   return v;
 }
 
-bool CacheDisco::scrivi(std::string_view url, const VoceCache& v) const {
-  if (v.corpo.size() > CORPO_MASSIMO) return false;
+std::vector<std::uint8_t> codifica_voce(std::string_view url, const VoceCache& v) {
   std::vector<std::uint8_t> b(MAGIA.begin(), MAGIA.end());
   b.reserve(b.size() + url.size() + v.etag.size() + v.ultima_modifica.size() + v.corpo.size() + 32);
   metti_testo(b, url);
@@ -175,7 +170,18 @@ bool CacheDisco::scrivi(std::string_view url, const VoceCache& v) const {
   metti_testo(b, v.ultima_modifica);
   metti_u64(b, v.corpo.size());
   b.insert(b.end(), v.corpo.begin(), v.corpo.end());
-  return scrivi_file_atomico(percorso(url), b);
+  return b;
+}
+
+std::optional<VoceCache> CacheDisco::leggi(std::string_view url) const {
+  auto b = leggi_file(percorso(url));
+  if (!b) return std::nullopt;
+  return decodifica_voce(*b, url);
+}
+
+bool CacheDisco::scrivi(std::string_view url, const VoceCache& v) const {
+  if (v.corpo.size() > CORPO_MASSIMO) return false;
+  return scrivi_file_atomico(percorso(url), codifica_voce(url, v));
 }
 
 void CacheDisco::rimuovi(std::string_view url) const {
