@@ -1,5 +1,8 @@
 #pragma once
 // Test pictures written on the spot with the same libraries the decoders use.
+#include <cstddef>
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 #include <png.h>
 #include <webp/encode.h>
