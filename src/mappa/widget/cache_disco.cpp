@@ -1,17 +1,16 @@
 #include "mappa/widget/cache_disco.h"
 
+#include "piattaforma/file.h"
+
 #include <curl/curl.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <system_error>
-#include <thread>
 
 namespace mappa_widget {
 namespace fs = std::filesystem;
@@ -69,33 +68,13 @@ std::optional<std::vector<std::uint8_t>> leggi_file(const fs::path& p) {
   return b;
 }
 
-// Writes to a sibling temporary file and renames it over the target, so a reader sees
-// either the old entry or the new one, never half of one.
+// Readers see either the old entry or the new one, never half of one.
 bool scrivi_file_atomico(const fs::path& p, const std::vector<std::uint8_t>& dati) {
-  static std::atomic<std::uint64_t> contatore{0};
-  std::error_code ec;
-  fs::create_directories(p.parent_path(), ec);
-  if (ec) return false;
+  if (piattaforma::crea_cartelle(p.parent_path())) return false;
   fs::path tmp = p;
-  tmp += "." + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + "-" +
-         std::to_string(contatore.fetch_add(1)) + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(reinterpret_cast<const char*>(dati.data()), static_cast<std::streamsize>(dati.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  fs::rename(tmp, p, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  tmp += ".tmp";
+  const std::string_view contenuto(reinterpret_cast<const char*>(dati.data()), dati.size());
+  return !piattaforma::scrivi_atomico(p, tmp, contenuto);
 }
 
 std::string_view spazi_via(std::string_view s) {
