@@ -165,7 +165,7 @@ void pulsante_ricarica(Applicazione& app, ImVec2 min, ImVec2 max) {
   t.disegna(ImGui::GetWindowDrawList(), r.min);
   if (r.passato) mano_e_suggerimento("Ricarica dal file e le anteprime");
   if (r.cliccato) {
-    // The preview cache is emptied here, before the reload, once the application holds it.
+    app.cache_anteprime.svuota();
     carica_dati(app);
   }
 }

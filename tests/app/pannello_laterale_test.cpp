@@ -175,10 +175,14 @@ TEST_F(Pannello, PulsanteDiPosizionamento) {
   EXPECT_EQ(app_->posizionamento.tag, ModoPosizionamento::Nessuno);
 }
 
-TEST_F(Pannello, RicaricaRileggeIDati) {
+TEST_F(Pannello, RicaricaSvuotaLeAnteprimeERileggeIDati) {
+  app_->cache_anteprime = anteprime::CacheAnteprime([](std::function<void()>) { return true; });
+  anteprime::richiedi_anteprima(app_->cache_anteprime, "/foto/a.jpg", {});
+  ASSERT_EQ(app_->cache_anteprime.size(), 1u);
   d_.frame();
   const auto prima = app_->revisione_archivio;
   ASSERT_TRUE(d_.clicca("⟳ Ricarica")) << dump();
+  EXPECT_EQ(app_->cache_anteprime.size(), 0u);
   EXPECT_GT(app_->revisione_archivio, prima);
 }
 
