@@ -11,7 +11,8 @@
 #include "app/stile.h"
 #include "app/versione.h"
 #include "mappa/pannello_mappa.h"
-#include "app/dati_app.h"
+#include "model/file_dati.h"
+#include "model/impostazioni.h"
 #include "ricerca/barra_superiore.h"
 
 namespace app {
@@ -45,10 +46,9 @@ void controlla_file_dati(Applicazione& app) {
   app.ultimo_controllo_dati = adesso;
   // Never under an open form: a reload would pull the archive from under its copy.
   if (app.modulo) return;
-  if (!dati_cambiati(app)) return;
-  // A file that disappeared keeps the jobs shown.
-  if (!dati_presenti(app)) return;
-  carica_dati(app);
+  // Reloads when the time changed and the file still has one: a file that disappeared
+  // keeps the jobs shown.
+  model::ricarica_se_cambiato(app);
 }
 
 void tasto_esc(Applicazione& app) {
@@ -172,7 +172,7 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   // 2–4. Light theme whatever the system's, the light visuals, text styles and spacing.
   applica_aspetto();
   // 5. Settings, with the one-time migration from the legacy folder.
-  app->impostazioni = leggi_impostazioni_utente();
+  app->impostazioni = model::carica_impostazioni();
   // 6. Tile layers: the map's.
   // 7.
   app->archivio = model::Archivio{};
@@ -185,7 +185,7 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   // 10. Every other field keeps its initial value.
   // 11. Automatic update check: the self-update's.
   // 12. First load of the data file; a failure leaves its message for the first frame.
-  carica_dati(*app);
+  model::carica_archivio(*app);
   // 13. A first run (no archive folder yet) opens the settings at once.
   app->impostazioni_aperte = app->impostazioni.archivio_base.empty();
   return app;
@@ -232,9 +232,9 @@ void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
 }
 
 void salva_all_uscita(Applicazione& app) {
-  const model::Coordinate riferimento = model::CENTRO_REGIONE;
-  const mappa_widget::Posizione c = app.memoria_mappa.centro({riferimento.lat, riferimento.lon});
-  salva_vista(app, c.lat, c.lon, app.memoria_mappa.zoom());
+  std::optional<model::Coordinate> centro;
+  if (auto c = app.memoria_mappa.centro_staccato()) centro = model::Coordinate{c->lat, c->lon};
+  model::salva_vista_mappa(app, centro, app.memoria_mappa.zoom());
 }
 
 }  // namespace app

@@ -2,7 +2,8 @@
 
 #include "app/applicazione.h"
 #include "app/dialoghi.h"
-#include "app/dati_app.h"
+#include "model/file_dati.h"
+#include "model/percorsi.h"
 #include "piattaforma/file.h"
 
 namespace app {
@@ -24,11 +25,13 @@ void apri_cartella_di(Applicazione& app, std::uint64_t id) {
                                      std::nullopt};
     return;
   }
-  const std::string percorso = cartella_di(app, l->cartella);
-  if (std::optional<std::string> errore = apri_cartella(percorso)) {
+  const std::filesystem::path percorso =
+      piattaforma::percorso_locale(model::cartella_lavoro(app.impostazioni.archivio_base, l->cartella));
+  if (std::optional<std::string> errore = apri_cartella(piattaforma::testo_da_percorso(percorso))) {
     std::error_code ec;
-    const bool esiste = std::filesystem::exists(piattaforma::percorso_da_testo(percorso), ec);
-    app.messaggio = DialogoMessaggio{*errore, esiste ? std::nullopt : std::optional<std::string>(percorso)};
+    const bool esiste = std::filesystem::exists(percorso, ec);
+    app.messaggio = DialogoMessaggio{
+        *errore, esiste ? std::nullopt : std::optional<std::string>(piattaforma::testo_da_percorso(percorso))};
   }
 }
 
@@ -36,7 +39,7 @@ void pin_posizionato(Applicazione& app, std::uint64_t id, mappa_widget::Posizion
   app.posizionamento.tag = ModoPosizionamento::Nessuno;
   // Reloads first when another program changed the file, then moves the PIN (when the
   // job is still there) and writes the archive in any case.
-  salva_dati(app, [&](model::Archivio& a) {
+  model::salva_con_ricarica(app, [&](model::Archivio& a) {
     for (model::Lavoro& l : a.lavori) {
       if (l.id != id) continue;
       l.lat = p.lat;
