@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/dati_app.h"
 #include "app/dialoghi.h"
 #include "app/pannello_laterale.h"
 #include "app/stile.h"
@@ -46,9 +47,7 @@ void controlla_file_dati(Applicazione& app) {
   app.ultimo_controllo_dati = adesso;
   // Never under an open form: a reload would pull the archive from under its copy.
   if (app.modulo) return;
-  // Reloads when the time changed and the file still has one: a file that disappeared
-  // keeps the jobs shown.
-  model::ricarica_se_cambiato(app);
+  ricarica_dati_se_cambiati(app);
 }
 
 void tasto_esc(Applicazione& app) {
@@ -186,7 +185,7 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   // 10. Every other field keeps its initial value.
   // 11. Automatic update check: the self-update's.
   // 12. First load of the data file; a failure leaves its message for the first frame.
-  model::carica_archivio(*app);
+  carica_dati(*app);
   // 13. A first run (no archive folder yet) opens the settings at once.
   app->impostazioni_aperte = app->impostazioni.archivio_base.empty();
   return app;

@@ -1,0 +1,27 @@
+#include "app/dati_app.h"
+
+#include "app/applicazione.h"
+#include "model/file_dati.h"
+#include "piattaforma/file.h"
+
+namespace app {
+
+void carica_dati(Applicazione& app) {
+  model::carica_archivio(app);
+  ++app.revisione_archivio;
+}
+
+void ricarica_dati_se_cambiati(Applicazione& app) {
+  if (!model::file_dati_cambiato(app)) return;
+  // A file that disappeared keeps the jobs shown.
+  if (!model::data_modifica(piattaforma::percorso_da_testo(app.impostazioni.file_dati))) return;
+  carica_dati(app);
+}
+
+bool salva_dati(Applicazione& app, const std::function<void(model::Archivio&)>& modifica) {
+  const bool scritto = model::salva_con_ricarica(app, modifica);
+  ++app.revisione_archivio;
+  return scritto;
+}
+
+}  // namespace app
