@@ -13,9 +13,13 @@ add_library(imgui STATIC
   ${ML_IMGUI_DIR}/imgui_widgets.cpp
   ${ML_IMGUI_DIR}/imgui_demo.cpp
   ${ML_IMGUI_DIR}/misc/freetype/imgui_freetype.cpp
-  ${ML_IMGUI_DIR}/misc/cpp/imgui_stdlib.cpp)
+  ${ML_IMGUI_DIR}/misc/cpp/imgui_stdlib.cpp
+  # Item hooks, switched on only by the headless UI driver of the tests.
+  ${PROJECT_SOURCE_DIR}/src/piattaforma/finestra/ganci/ganci_imgui.cpp)
 target_include_directories(imgui SYSTEM PUBLIC ${ML_IMGUI_DIR} ${ML_IMGUI_DIR}/misc/cpp ${ML_IMGUI_DIR}/misc/freetype)
-target_compile_definitions(imgui PUBLIC IMGUI_USE_WCHAR32 IMGUI_ENABLE_FREETYPE IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+target_include_directories(imgui PUBLIC ${PROJECT_SOURCE_DIR}/src/piattaforma/finestra/ganci)
+target_compile_definitions(imgui PUBLIC IMGUI_USE_WCHAR32 IMGUI_ENABLE_FREETYPE IMGUI_DISABLE_OBSOLETE_FUNCTIONS
+  IMGUI_ENABLE_TEST_ENGINE)
 target_link_libraries(imgui PUBLIC PkgConfig::FREETYPE)
 set_target_properties(imgui PROPERTIES POSITION_INDEPENDENT_CODE ON)
 

@@ -11,7 +11,7 @@ PACCHETTI=(
   libglfw3-dev libgl-dev libfreetype-dev libgtk-3-dev
   libcurl4-openssl-dev libssl-dev
   libjpeg62-turbo-dev libpng-dev libwebp-dev libstb-dev libexif-dev
-  libcpp-httplib-dev zlib1g-dev libbrotli-dev
+  libcpp-httplib-dev zlib1g-dev libbrotli-dev libicu-dev
   fonts-karla fonts-dejavu-core fonts-symbola
   xvfb xauth xdotool
   clang libclang-rt-14-dev

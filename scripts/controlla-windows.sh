@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Compiles the Windows side of the platform layer with mingw-w64 (compile only), so that
+# the Windows code paths keep building while only Linux runs them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+CXX=x86_64-w64-mingw32-g++-posix
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+n=0
+for f in src/piattaforma/*.cpp; do
+  [ -e "$f" ] || continue
+  $CXX -std=c++20 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -Isrc -c "$f" -o "$out/$(basename "$f").o"
+  n=$((n + 1))
+done
+echo "controlla-windows: $n files of src/piattaforma compiled for Windows"

@@ -1,0 +1,213 @@
+#include "app/campo_simbolo.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cfloat>
+
+namespace app {
+
+namespace {
+
+constexpr const char* SUGGERIMENTO_CAMPO = "Testo libero (max 3 caratteri), es. «A», «C4», «EV»";
+constexpr const char* SUGGERIMENTO_NESSUNO = "Nessun simbolo (punto bianco)";
+
+bool continuazione(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Decodes the code point that starts at `i` and returns its length in bytes; a
+// malformed sequence counts as one byte so that trimming never splits a character.
+std::size_t decodifica(std::string_view s, std::size_t i, char32_t& c) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  std::size_t n = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > s.size()) {
+    c = 0xFFFD;
+    return 1;
+  }
+  c = n == 1 ? b0 : n == 2 ? (b0 & 0x1F) : n == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if (!continuazione(b)) {
+      c = 0xFFFD;
+      return 1;
+    }
+    c = (c << 6) | (b & 0x3F);
+  }
+  return n;
+}
+
+// Start of the code point that ends right before `fine`.
+std::size_t inizio_precedente(std::string_view s, std::size_t fine) {
+  std::size_t i = fine - 1;
+  std::size_t passi = 0;
+  while (i > 0 && continuazione(static_cast<unsigned char>(s[i])) && passi < 3) {
+    --i;
+    ++passi;
+  }
+  return i;
+}
+
+// Per call of the field: counts the characters accepted since the text state last
+// changed. Typed characters are inserted one by one (the state changes after each),
+// while a paste filters all its characters before inserting them at once.
+struct LimiteInserimento {
+  ImGuiID id = 0;
+  std::size_t accettati = 0;
+  int lunghezza = -1;
+  int sel_a = -1;
+  int sel_b = -1;
+  int cursore = -1;
+};
+
+int richiamo_campo(ImGuiInputTextCallbackData* d) {
+  auto* lim = static_cast<LimiteInserimento*>(d->UserData);
+  if (d->EventFlag == ImGuiInputTextFlags_CallbackCharFilter) {
+    ImGuiInputTextState* st = ImGui::GetInputTextState(lim->id);
+    if (st == nullptr) return 0;
+    const int a = std::min(st->Stb.select_start, st->Stb.select_end);
+    const int b = std::max(st->Stb.select_start, st->Stb.select_end);
+    if (st->CurLenW != lim->lunghezza || a != lim->sel_a || b != lim->sel_b ||
+        st->Stb.cursor != lim->cursore) {
+      lim->accettati = 0;
+      lim->lunghezza = st->CurLenW;
+      lim->sel_a = a;
+      lim->sel_b = b;
+      lim->cursore = st->Stb.cursor;
+    }
+    // Code points, since ImWchar holds 32 bits here.
+    const auto lunghezza = static_cast<std::size_t>(st->CurLenW);
+    const auto selezionati = static_cast<std::size_t>(b - a);
+    if (caratteri_inseribili(lunghezza, selezionati, lim->accettati + 1) <= lim->accettati)
+      return 1;  // dropped
+    ++lim->accettati;
+    return 0;
+  }
+  if (d->EventFlag == ImGuiInputTextFlags_CallbackEdit) {
+    const std::string_view testo(d->Buf, static_cast<std::size_t>(d->BufTextLen));
+    const std::string rifilato = rifila_spazi(testo);
+    if (rifilato.size() != testo.size()) {
+      d->DeleteChars(0, d->BufTextLen);
+      d->InsertChars(0, rifilato.data(), rifilato.data() + rifilato.size());
+    }
+  }
+  return 0;
+}
+
+bool scelta_simbolo(std::string& simbolo) {
+  bool cambiato = false;
+  const ImGuiStyle& stile = ImGui::GetStyle();
+  // Square cells, the largest preset decides; two rows of seven.
+  float lato = 0.0f;
+  for (std::string_view s : SIMBOLI_PREDEFINITI) {
+    const std::string_view m = simbolo_mostrato(s);
+    const ImVec2 t = ImGui::CalcTextSize(m.data(), m.data() + m.size());
+    lato = std::max({lato, t.x, t.y});
+  }
+  lato += 6.0f;
+  const float per_riga = 7.0f;
+  const float larghezza_riga = per_riga * lato + (per_riga - 1.0f) * stile.ItemSpacing.x;
+  float x = 0.0f;
+  for (std::size_t i = 0; i < SIMBOLI_PREDEFINITI.size(); ++i) {
+    const std::string_view s = SIMBOLI_PREDEFINITI[i];
+    const std::string mostrato(simbolo_mostrato(s));
+    if (i > 0 && x + stile.ItemSpacing.x + lato <= larghezza_riga + 0.5f) {
+      ImGui::SameLine();
+      x += stile.ItemSpacing.x + lato;
+    } else {
+      x = lato;
+    }
+    ImGui::PushID(static_cast<int>(i));
+    const bool scelto = simbolo == s;
+    if (ImGui::Selectable(mostrato.c_str(), scelto, ImGuiSelectableFlags_None, ImVec2(lato, lato))) {
+      if (!scelto) {
+        simbolo = std::string(s);
+        cambiato = true;
+      }
+    }
+    if (s.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", SUGGERIMENTO_NESSUNO);
+    ImGui::PopID();
+  }
+  return cambiato;
+}
+
+}  // namespace
+
+std::string_view simbolo_mostrato(std::string_view simbolo) {
+  return simbolo.empty() ? std::string_view("\u25CF") : simbolo;
+}
+
+std::size_t conta_caratteri(std::string_view utf8) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c;
+    i += decodifica(utf8, i, c);
+    ++n;
+  }
+  return n;
+}
+
+bool spazio_unicode(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+std::string rifila_spazi(std::string_view s) {
+  std::size_t inizio = 0;
+  while (inizio < s.size()) {
+    char32_t c;
+    const std::size_t n = decodifica(s, inizio, c);
+    if (!spazio_unicode(c)) break;
+    inizio += n;
+  }
+  std::size_t fine = s.size();
+  while (fine > inizio) {
+    const std::size_t i = inizio_precedente(s, fine);
+    char32_t c;
+    const std::size_t n = decodifica(s, i, c);
+    if (i + n != fine || !spazio_unicode(c)) break;
+    fine = i;
+  }
+  return std::string(s.substr(inizio, fine - inizio));
+}
+
+bool vuoto_o_spazi(std::string_view s) { return rifila_spazi(s).empty(); }
+
+std::size_t caratteri_inseribili(std::size_t lunghezza, std::size_t selezionati,
+                                 std::size_t da_inserire, std::size_t massimo) {
+  const std::size_t resto = lunghezza - std::min(selezionati, lunghezza);
+  if (resto >= massimo) return 0;
+  return std::min(da_inserire, massimo - resto);
+}
+
+bool campo_simbolo(std::string& simbolo, std::string_view sale) {
+  bool cambiato = false;
+  const std::string sale_s(sale);
+  const std::string etichetta = "##campo_" + sale_s;
+
+  LimiteInserimento lim;
+  lim.id = ImGui::GetID(etichetta.c_str());
+  ImGui::SetNextItemWidth(36.0f);
+  if (ImGui::InputText(etichetta.c_str(), &simbolo,
+                       ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackEdit,
+                       richiamo_campo, &lim)) {
+    // The edit callback trims the field's own buffer; this keeps the bound text trimmed
+    // also when the toolkit reports a change by another way.
+    simbolo = rifila_spazi(simbolo);
+    cambiato = true;
+  }
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", SUGGERIMENTO_CAMPO);
+
+  ImGui::SameLine();
+  ImGui::SetNextItemWidth(24.0f);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(120.0f, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+  const std::string combo = "##" + sale_s;
+  if (ImGui::BeginCombo(combo.c_str(), "", ImGuiComboFlags_HeightLargest)) {
+    if (scelta_simbolo(simbolo)) cambiato = true;
+    ImGui::EndCombo();
+  }
+  return cambiato;
+}
+
+}  // namespace app

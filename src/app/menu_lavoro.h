@@ -1,0 +1,14 @@
+#pragma once
+// The context menu of a job, shared by the job list rows and the PINs on the map.
+#include <cstdint>
+#include <vector>
+
+#include "app/azioni.h"
+
+namespace app {
+
+// The entries of a job's menu; call it inside an open popup. A click pushes the entry's
+// action for `id` and closes the menu.
+void menu_lavoro(std::uint64_t id, std::vector<AzioneUi>& azioni);
+
+}  // namespace app

@@ -1,0 +1,307 @@
+#include "app/testo.h"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "app/stile.h"
+
+namespace app {
+namespace {
+
+OsservatoreTesti* g_osservatore = nullptr;
+
+const char* const PUNTINI = "\xE2\x80\xA6";  // …
+
+// Decodes the next code point; bad bytes come out as U+FFFD one byte at a time.
+unsigned int prossimo(const char*& p, const char* fine) {
+  unsigned int c = 0;
+  int n = ImTextCharFromUtf8(&c, p, fine);
+  p += n > 0 ? n : 1;
+  return c;
+}
+
+float avanzamento(ImFont* f, float scala, unsigned int c) {
+  return f->GetCharAdvance(static_cast<ImWchar>(c)) * scala;
+}
+
+// Splits one paragraph (no line breaks) into rows no wider than `w`, breaking at blanks when
+// it can and inside a word only when a single word is wider than the row.
+void spezza(ImFont* f, float dim, float sp, std::string_view par, float w,
+            std::vector<std::string>& out) {
+  if (!(w < INFINITY)) {
+    out.emplace_back(par);
+    return;
+  }
+  const float scala = dim / f->FontSize;
+  const char* p = par.data();
+  const char* fine = par.data() + par.size();
+  while (p < fine) {
+    const char* inizio = p;
+    const char* ultimo_spazio = nullptr;
+    float x = 0.0f;
+    const char* q = p;
+    bool primo = true;
+    while (q < fine) {
+      const char* prima = q;
+      unsigned int c = prossimo(q, fine);
+      float a = avanzamento(f, scala, c) + (primo ? 0.0f : sp);
+      if (!primo && x + a > w) {
+        if (c == ' ') ultimo_spazio = prima;
+        q = prima;
+        break;
+      }
+      if (c == ' ') ultimo_spazio = prima;
+      x += a;
+      primo = false;
+    }
+    if (q >= fine) {
+      out.emplace_back(inizio, fine);
+      return;
+    }
+    if (ultimo_spazio && ultimo_spazio > inizio) {
+      out.emplace_back(inizio, ultimo_spazio);
+      p = ultimo_spazio + 1;
+    } else {
+      out.emplace_back(inizio, q);
+      p = q;
+    }
+  }
+}
+
+void registra(const TestoKarla& t, ImDrawList* lista, ImVec2 pos, ImVec2 dim, ImU32 colore) {
+  if (!g_osservatore) return;
+  TestoDisegnato d;
+  d.testo = t.testo;
+  d.pos = pos;
+  d.dimensione_area = dim;
+  d.dimensione = t.dimensione;
+  d.colore = colore;
+  d.grassetto = t.grassetto;
+  d.spaziatura = t.spaziatura;
+  if (lista) {
+    d.clip_min = lista->GetClipRectMin();
+    d.clip_max = lista->GetClipRectMax();
+  }
+  ImGuiContext* ctx = ImGui::GetCurrentContext();
+  if (ctx && ctx->CurrentWindow) d.finestra = ctx->CurrentWindow->Name;
+  g_osservatore->testo_disegnato(d);
+}
+
+Risposta risposta_di(ImGuiID id, const ImRect& bb, bool hovered, bool held, bool pressed) {
+  Risposta r;
+  r.id = id;
+  r.min = bb.Min;
+  r.max = bb.Max;
+  r.passato = hovered;
+  r.premuto = held;
+  r.cliccato = pressed;
+  r.cliccato_destro = hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+  return r;
+}
+
+}  // namespace
+
+void osserva_testi(OsservatoreTesti* o) { g_osservatore = o; }
+
+ImFont* TestoKarla::font() const {
+  ImFont* f = font_karla(dimensione, grassetto);
+  return f ? f : ImGui::GetFont();
+}
+
+float larghezza_riga(ImFont* f, float dim, float sp, std::string_view riga) {
+  const float scala = dim / f->FontSize;
+  float x = 0.0f;
+  int n = 0;
+  const char* p = riga.data();
+  const char* fine = riga.data() + riga.size();
+  while (p < fine) {
+    x += avanzamento(f, scala, prossimo(p, fine));
+    ++n;
+  }
+  if (n > 1) x += sp * static_cast<float>(n - 1);
+  return x;
+}
+
+std::vector<std::string> TestoKarla::righe() const {
+  ImFont* f = font();
+  std::vector<std::string> out;
+  std::string_view resto(testo);
+  for (;;) {
+    std::size_t a_capo = resto.find('\n');
+    spezza(f, dimensione, spaziatura, resto.substr(0, a_capo), larghezza_max, out);
+    if (a_capo == std::string_view::npos) break;
+    resto.remove_prefix(a_capo + 1);
+  }
+  if (righe_max >= 0 && out.size() > static_cast<std::size_t>(righe_max)) {
+    out.resize(static_cast<std::size_t>(std::max(righe_max, 0)));
+    if (!out.empty()) {
+      // Cut the last row so that it and the ellipsis fit.
+      std::string& u = out.back();
+      const float w_p = larghezza_riga(f, dimensione, spaziatura, PUNTINI) + spaziatura;
+      while (!u.empty() && larghezza_riga(f, dimensione, spaziatura, u) + w_p > larghezza_max) {
+        std::size_t k = u.size() - 1;
+        while (k > 0 && (static_cast<unsigned char>(u[k]) & 0xC0) == 0x80) --k;
+        u.erase(k);
+      }
+      u += PUNTINI;
+    }
+  }
+  return out;
+}
+
+ImVec2 TestoKarla::misura() const {
+  ImFont* f = font();
+  float w = 0.0f;
+  std::vector<std::string> r = righe();
+  for (const std::string& riga : r) w = std::max(w, larghezza_riga(f, dimensione, spaziatura, riga));
+  return ImVec2(w, dimensione * static_cast<float>(std::max<std::size_t>(r.size(), 1)));
+}
+
+ImVec2 TestoKarla::disegna(ImDrawList* lista, ImVec2 pos) const { return disegna(lista, pos, colore); }
+
+ImVec2 TestoKarla::disegna(ImDrawList* lista, ImVec2 pos, ImU32 col) const {
+  ImFont* f = font();
+  const float scala = dimensione / f->FontSize;
+  std::vector<std::string> r = righe();
+  float w = 0.0f;
+  float y = pos.y;
+  const ImVec4 clip = lista ? lista->_ClipRectStack.back() : ImVec4(-1e9f, -1e9f, 1e9f, 1e9f);
+  for (const std::string& riga : r) {
+    float x = pos.x;
+    const bool riga_visibile = y <= clip.w && y + dimensione >= clip.y;
+    const char* p = riga.data();
+    const char* fine = riga.data() + riga.size();
+    bool primo = true;
+    while (p < fine) {
+      unsigned int c = prossimo(p, fine);
+      if (!primo) x += spaziatura;
+      primo = false;
+      if (lista && riga_visibile && c != ' ' && x <= clip.z)
+        f->RenderChar(lista, dimensione, ImVec2(x, y), col, static_cast<ImWchar>(c));
+      x += avanzamento(f, scala, c);
+    }
+    w = std::max(w, x - pos.x);
+    y += dimensione;
+  }
+  ImVec2 dim(w, y - pos.y);
+  if (r.empty()) dim.y = dimensione;
+  registra(*this, lista, pos, dim, col);
+  return dim;
+}
+
+TestoKarla testo_karla(std::string_view testo, float dimensione, ImU32 colore, bool grassetto,
+                       float spaziatura) {
+  TestoKarla t;
+  t.testo = std::string(testo);
+  t.dimensione = dimensione;
+  t.colore = colore;
+  t.grassetto = grassetto;
+  t.spaziatura = spaziatura;
+  return t;
+}
+
+Risposta etichetta(const TestoKarla& t) {
+  ImGuiWindow* w = ImGui::GetCurrentWindow();
+  if (w->SkipItems) return {};
+  const ImVec2 dim = t.misura();
+  const ImVec2 pos = w->DC.CursorPos;
+  const ImRect bb(pos, ImVec2(pos.x + dim.x, pos.y + dim.y));
+  ImGui::ItemSize(dim);
+  if (!ImGui::ItemAdd(bb, 0)) return {};
+  t.disegna(w->DrawList, pos);
+  Risposta r;
+  r.min = bb.Min;
+  r.max = bb.Max;
+  r.passato = ImGui::IsItemHovered();
+  r.cliccato_destro = r.passato && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+  return r;
+}
+
+Risposta etichetta(std::string_view testo) {
+  TestoKarla t = testo_karla(testo, TESTO_CORPO, NERO, false, 0.0f);
+  t.larghezza_max = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+  return etichetta(t);
+}
+
+Risposta Bottone::mostra(std::string_view id_testo) const {
+  ImGuiWindow* w = ImGui::GetCurrentWindow();
+  if (w->SkipItems) return {};
+  ImGuiContext& g = *GImGui;
+  const std::string chiave(id_testo.empty() ? std::string_view(testo.testo) : id_testo);
+  const ImGuiID id = w->GetID(chiave.c_str(), chiave.c_str() + chiave.size());
+  const ImVec2 dim_testo = testo.misura();
+  const ImVec2 pad(12.0f, 5.0f);
+  ImVec2 dim(std::max(dim_testo.x + 2 * pad.x, dimensione_min.x),
+             std::max({dim_testo.y + 2 * pad.y, 26.0f, dimensione_min.y}));
+  const ImVec2 pos = w->DC.CursorPos;
+  const ImRect bb(pos, ImVec2(pos.x + dim.x, pos.y + dim.y));
+  ImGui::ItemSize(dim, pad.y);
+  if (!ImGui::ItemAdd(bb, id)) return {};
+  bool hovered = false, held = false;
+  bool pressed = false;
+  if (abilitato) {
+    pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held, 0);
+  } else {
+    hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled);
+  }
+  const bool attivo = held && hovered;
+  ImU32 fondo, riga, col_testo = testo.colore;
+  if (ha_riempimento) {
+    fondo = riempimento;
+    riga = ha_bordo ? bordo : riempimento;
+  } else if (attivo) {
+    fondo = NERO;
+    riga = NERO;
+    col_testo = BIANCO;
+  } else if (hovered) {
+    fondo = FONDO_SOPRA;
+    riga = NERO;
+  } else {
+    fondo = BIANCO;
+    riga = ha_bordo ? bordo : GRIGIO_CHIARO;
+  }
+  if (!abilitato) col_testo = (col_testo & 0x00FFFFFFu) | (static_cast<ImU32>(110) << IM_COL32_A_SHIFT);
+  w->DrawList->AddRectFilled(bb.Min, bb.Max, fondo);
+  w->DrawList->AddRect(bb.Min, bb.Max, riga, 0.0f, 0, 1.0f);
+  const ImVec2 pos_testo(bb.Min.x + std::floor((dim.x - dim_testo.x) * 0.5f),
+                         bb.Min.y + std::floor((dim.y - dim_testo.y) * 0.5f));
+  ImGui::PushClipRect(bb.Min, bb.Max, true);
+  testo.disegna(w->DrawList, pos_testo, col_testo);
+  ImGui::PopClipRect();
+  IMGUI_TEST_ENGINE_ITEM_INFO(id, chiave.c_str(), g.LastItemData.StatusFlags);
+  (void)g;
+  return risposta_di(id, bb, hovered, held, pressed);
+}
+
+Bottone bottone(TestoKarla testo) {
+  Bottone b;
+  b.testo = std::move(testo);
+  return b;
+}
+
+Bottone bottone_scuro(std::string_view testo) {
+  Bottone b;
+  b.testo = testo_karla(testo, 11.5f, BIANCO, true, 1.2f);
+  b.ha_riempimento = true;
+  b.riempimento = NERO;
+  b.ha_bordo = true;
+  b.bordo = NERO;
+  return b;
+}
+
+Risposta suggerimento_str(std::string_view testo) {
+  TestoKarla t = testo_karla(testo, 12.5f, GRIGIO, false, 0.0f);
+  t.larghezza_max = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+  return etichetta(t);
+}
+
+Risposta suggerimento(std::string testo) { return suggerimento_str(testo); }
+
+Risposta etichetta_avviso(std::string_view testo) {
+  TestoKarla t = testo_karla(testo, TESTO_CORPO, ARANCIO_AVVISO, false, 0.0f);
+  t.larghezza_max = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+  return etichetta(t);
+}
+
+}  // namespace app

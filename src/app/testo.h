@@ -1,0 +1,107 @@
+#pragma once
+// Text and button helpers: every title, caption, button text, list entry and map text is
+// laid out through testo_karla with an explicit size, colour, weight and letter spacing.
+#include <imgui.h>
+
+#include <climits>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// The answer of a placed widget.
+struct Risposta {
+  bool cliccato = false;         // released over the widget after a press on it
+  bool cliccato_destro = false;
+  bool passato = false;          // under the pointer
+  bool premuto = false;          // held down
+  ImVec2 min{0, 0};
+  ImVec2 max{0, 0};
+  ImGuiID id = 0;
+};
+
+// One laid-out section of text. Unbounded width and rows unless the caller sets them; with a
+// width it wraps at blanks, and with a row limit it cuts the last row with "…".
+struct TestoKarla {
+  std::string testo;
+  float dimensione = 14.0f;
+  ImU32 colore = IM_COL32(5, 5, 5, 255);
+  bool grassetto = false;
+  float spaziatura = 0.0f;
+  float larghezza_max = INFINITY;
+  int righe_max = INT_MAX;
+
+  TestoKarla& con_larghezza(float w) {
+    larghezza_max = w;
+    return *this;
+  }
+  TestoKarla& con_righe(int n) {
+    righe_max = n;
+    return *this;
+  }
+
+  ImFont* font() const;
+  // The rows after wrapping and cutting.
+  std::vector<std::string> righe() const;
+  ImVec2 misura() const;
+  // Paints with the top-left corner at `pos`; returns the size taken.
+  ImVec2 disegna(ImDrawList* lista, ImVec2 pos) const;
+  ImVec2 disegna(ImDrawList* lista, ImVec2 pos, ImU32 colore_proprio) const;
+};
+
+TestoKarla testo_karla(std::string_view testo, float dimensione, ImU32 colore, bool grassetto,
+                       float spaziatura);
+
+// Width of one row of text in the given font at `dimensione`, with `spaziatura` after every
+// character but the last.
+float larghezza_riga(ImFont* font, float dimensione, float spaziatura, std::string_view riga);
+
+// A label laid out with `t`; not interactive, but reports hovering.
+Risposta etichetta(const TestoKarla& t);
+// A plain label in the Body style, wrapped at the available width.
+Risposta etichetta(std::string_view testo);
+
+// A button whose face is `testo`. Without fill of its own it follows the widget states
+// (white, light grey under the pointer, near-black with white text while pressed); with a
+// fill it keeps that fill and its text colour in every state. `id` defaults to the text.
+struct Bottone {
+  TestoKarla testo;
+  bool ha_riempimento = false;
+  ImU32 riempimento = 0;
+  ImU32 bordo = 0;
+  bool ha_bordo = false;
+  ImVec2 dimensione_min{0, 0};
+  bool abilitato = true;
+
+  Risposta mostra(std::string_view id = {}) const;
+};
+Bottone bottone(TestoKarla testo);
+Bottone bottone_scuro(std::string_view testo);
+
+Risposta suggerimento(std::string testo);
+Risposta suggerimento_str(std::string_view testo);
+Risposta etichetta_avviso(std::string_view testo);
+
+// What the helpers painted, for the headless tests; nothing is recorded without an observer.
+struct TestoDisegnato {
+  std::string testo;
+  ImVec2 pos;
+  ImVec2 dimensione_area;
+  float dimensione;
+  ImU32 colore;
+  bool grassetto;
+  float spaziatura;
+  ImVec2 clip_min;
+  ImVec2 clip_max;
+  std::string finestra;
+};
+class OsservatoreTesti {
+ public:
+  virtual ~OsservatoreTesti() = default;
+  virtual void testo_disegnato(const TestoDisegnato& t) = 0;
+};
+void osserva_testi(OsservatoreTesti* o);
+
+}  // namespace app

@@ -1,0 +1,220 @@
+#include "mappa/widget/cache_disco.h"
+
+#include <curl/curl.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <thread>
+
+namespace mappa_widget {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<char, 8> MAGIA = {'M', 'L', 'T', 'I', 'L', 'E', '1', '\n'};
+// A tile larger than this on disk is not a tile: treat as corrupt rather than load it.
+constexpr std::uint64_t CORPO_MASSIMO = 16u << 20;
+
+void metti_u32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void metti_u64(std::vector<std::uint8_t>& b, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void metti_testo(std::vector<std::uint8_t>& b, std::string_view s) {
+  metti_u32(b, static_cast<std::uint32_t>(s.size()));
+  b.insert(b.end(), s.begin(), s.end());
+}
+
+struct Lettore {
+  const std::vector<std::uint8_t>& b;
+  std::size_t pos = 0;
+  bool ok = true;
+  bool prendi(std::size_t n) {
+    if (!ok || b.size() - pos < n) return ok = false;
+    return true;
+  }
+  std::uint64_t uint(int byte) {
+    if (!prendi(static_cast<std::size_t>(byte))) return 0;
+    std::uint64_t v = 0;
+    for (int i = 0; i < byte; ++i) v |= std::uint64_t{b[pos + i]} << (8 * i);
+    pos += static_cast<std::size_t>(byte);
+    return v;
+  }
+  std::string testo() {
+    std::uint64_t n = uint(4);
+    if (!prendi(n)) return {};
+    std::string s(reinterpret_cast<const char*>(b.data() + pos), n);
+    pos += n;
+    return s;
+  }
+};
+
+std::optional<std::vector<std::uint8_t>> leggi_file(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  if (!f) return std::nullopt;
+  f.seekg(0, std::ios::end);
+  const auto n = f.tellg();
+  if (n < 0 || static_cast<std::uint64_t>(n) > CORPO_MASSIMO + 4096) return std::nullopt;
+  f.seekg(0);
+  std::vector<std::uint8_t> b(static_cast<std::size_t>(n));
+  if (n > 0 && !f.read(reinterpret_cast<char*>(b.data()), n)) return std::nullopt;
+  return b;
+}
+
+// Writes to a sibling temporary file and renames it over the target, so a reader sees
+// either the old entry or the new one, never half of one.
+bool scrivi_file_atomico(const fs::path& p, const std::vector<std::uint8_t>& dati) {
+  static std::atomic<std::uint64_t> contatore{0};
+  std::error_code ec;
+  fs::create_directories(p.parent_path(), ec);
+  if (ec) return false;
+  fs::path tmp = p;
+  tmp += "." + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + "-" +
+         std::to_string(contatore.fetch_add(1)) + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f.write(reinterpret_cast<const char*>(dati.data()), static_cast<std::streamsize>(dati.size()));
+    f.flush();
+    if (!f) {
+      f.close();
+      fs::remove(tmp, ec);
+      return false;
+    }
+  }
+  fs::rename(tmp, p, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+std::string_view spazi_via(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
+}
+
+bool uguale_senza_maiuscole(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::optional<std::int64_t> secondi(std::string_view s) {
+  s = spazi_via(s);
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  std::int64_t v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec == std::errc::result_out_of_range && !s.empty() && s.front() != '-')
+    return std::int64_t{1} << 40;  // "practically forever"
+  if (ec != std::errc() || p != s.data() + s.size() || v < 0) return std::nullopt;
+  return std::min<std::int64_t>(v, std::int64_t{1} << 40);
+}
+
+}  // namespace
+
+std::string sha256_esadecimale(std::string_view testo) {
+  unsigned char d[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  EVP_Digest(testo.data(), testo.size(), d, &n, EVP_sha256(), nullptr);
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string s;
+  for (unsigned int i = 0; i < n; ++i) {
+    s.push_back(HEX[d[i] >> 4]);
+    s.push_back(HEX[d[i] & 15]);
+  }
+  return s;
+}
+
+CacheDisco::CacheDisco(fs::path cartella) : cartella_(std::move(cartella)) {}
+
+fs::path CacheDisco::percorso(std::string_view url) const {
+  const std::string h = sha256_esadecimale(url);
+  // Two-character subfolders keep tens of thousands of tiles out of one directory.
+  return cartella_ / h.substr(0, 2) / (h + ".tile");
+}
+
+std::optional<VoceCache> CacheDisco::leggi(std::string_view url) const {
+  auto b = leggi_file(percorso(url));
+  if (!b || b->size() < MAGIA.size() ||
+      !std::equal(MAGIA.begin(), MAGIA.end(), b->begin()))
+    return std::nullopt;
+  Lettore l{*b, MAGIA.size()};
+  VoceCache v;
+  const std::string url_salvato = l.testo();
+  v.scadenza = static_cast<std::int64_t>(l.uint(8));
+  v.etag = l.testo();
+  v.ultima_modifica = l.testo();
+  const std::uint64_t n = l.uint(8);
+  // The URL is stored too: a file that belongs to another URL is a miss, not a wrong tile.
+  if (!l.ok || url_salvato != url || n > CORPO_MASSIMO || b->size() - l.pos != n)
+    return std::nullopt;
+  v.corpo.assign(b->begin() + static_cast<std::ptrdiff_t>(l.pos), b->end());
+  return v;
+}
+
+bool CacheDisco::scrivi(std::string_view url, const VoceCache& v) const {
+  if (v.corpo.size() > CORPO_MASSIMO) return false;
+  std::vector<std::uint8_t> b(MAGIA.begin(), MAGIA.end());
+  b.reserve(b.size() + url.size() + v.etag.size() + v.ultima_modifica.size() + v.corpo.size() + 32);
+  metti_testo(b, url);
+  metti_u64(b, static_cast<std::uint64_t>(v.scadenza));
+  metti_testo(b, v.etag);
+  metti_testo(b, v.ultima_modifica);
+  metti_u64(b, v.corpo.size());
+  b.insert(b.end(), v.corpo.begin(), v.corpo.end());
+  return scrivi_file_atomico(percorso(url), b);
+}
+
+void CacheDisco::rimuovi(std::string_view url) const {
+  std::error_code ec;
+  fs::remove(percorso(url), ec);
+}
+
+Freschezza freschezza_da_intestazioni(std::string_view cache_control, std::string_view expires,
+                                      std::string_view age, std::int64_t adesso) {
+  Freschezza f;
+  f.scadenza = adesso;
+  std::optional<std::int64_t> max_age;
+  bool no_cache = false;
+  std::string_view resto = cache_control;
+  while (!resto.empty()) {
+    const auto virgola = resto.find(',');
+    std::string_view voce = spazi_via(resto.substr(0, virgola));
+    resto = virgola == std::string_view::npos ? std::string_view{} : resto.substr(virgola + 1);
+    const auto uguale = voce.find('=');
+    std::string_view nome = spazi_via(voce.substr(0, uguale));
+    std::string_view valore = uguale == std::string_view::npos ? std::string_view{} : voce.substr(uguale + 1);
+    if (uguale_senza_maiuscole(nome, "no-store")) f.salvabile = false;
+    else if (uguale_senza_maiuscole(nome, "no-cache")) no_cache = true;
+    else if (uguale_senza_maiuscole(nome, "max-age")) max_age = secondi(valore);
+  }
+  if (no_cache) return f;
+  const std::int64_t eta = secondi(age).value_or(0);
+  if (max_age) {
+    f.scadenza = adesso + std::max<std::int64_t>(0, *max_age - eta);
+    return f;
+  }
+  expires = spazi_via(expires);
+  if (!expires.empty()) {
+    const std::string e(expires);
+    const time_t t = curl_getdate(e.c_str(), nullptr);
+    // An invalid Expires (often "0") means already expired.
+    if (t > 0) f.scadenza = std::max<std::int64_t>(adesso, static_cast<std::int64_t>(t) - eta);
+  }
+  return f;
+}
+
+}  // namespace mappa_widget

@@ -1,0 +1,111 @@
+#include "model/impostazioni.h"
+
+#include <array>
+
+#include "piattaforma/cartelle.h"
+#include "piattaforma/file.h"
+
+namespace fs = std::filesystem;
+
+namespace model {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kNomiSfondo = {"SwisstopoCarta", "SwisstopoGrigia",
+                                                         "SwisstopoFoto", "OpenStreetMap"};
+
+// Both known folders, or none: the per-user folders are used only when both are found.
+std::optional<std::pair<fs::path, fs::path>> cartelle_note() {
+  auto roaming = piattaforma::cartella_dati_roaming();
+  auto locale = piattaforma::cartella_dati_locali();
+  if (!roaming || !locale) return std::nullopt;
+  return std::make_pair(*roaming, *locale);
+}
+
+}  // namespace
+
+std::string_view nome_sfondo(Sfondo s) { return kNomiSfondo[static_cast<std::size_t>(s)]; }
+
+std::optional<Sfondo> sfondo_da_nome(std::string_view nome) {
+  for (std::size_t i = 0; i < kNomiSfondo.size(); ++i) {
+    if (kNomiSfondo[i] == nome) return static_cast<Sfondo>(i);
+  }
+  return std::nullopt;
+}
+
+std::string errore_variante_sfondo(std::string_view nome) {
+  std::string t = "unknown variant `";
+  t += nome;
+  t += "`, expected one of ";
+  for (std::size_t i = 0; i < kNomiSfondo.size(); ++i) {
+    if (i) t += ", ";
+    t += '`';
+    t += kNomiSfondo[i];
+    t += '`';
+  }
+  return t;
+}
+
+fs::path cartella_impostazioni() {
+  if (auto c = cartelle_note()) return c->first / "VadoraLavori" / "config";
+  return ".";
+}
+
+fs::path cartella_cache_tiles() {
+  if (auto c = cartelle_note()) return c->second / "VadoraLavori" / "cache" / "tiles";
+  return "tiles-cache";
+}
+
+std::optional<fs::path> cartella_legacy() {
+  if (auto c = cartelle_note()) return c->first / "Norvalta" / "VadoraLavori" / "config";
+  return std::nullopt;
+}
+
+Impostazioni impostazioni_predefinite() {
+  Impostazioni i;
+  i.file_dati = piattaforma::testo_da_percorso(cartella_impostazioni() / "lavori.json");
+  return i;
+}
+
+json::Result<Impostazioni> leggi_impostazioni(std::string_view testo) {
+  return json::read<Impostazioni>(testo);
+}
+
+std::string scrivi_impostazioni(const Impostazioni& i) { return json::write(i); }
+
+}  // namespace model
+
+void json::Codec<model::Sfondo>::read(json::Reader& r, model::Sfondo& s) {
+  constexpr std::string_view kIdentificatore = "variant identifier";
+  const int c = r.peek();
+  if (c == '"') {
+    std::string nome;
+    r.read_string(nome, kIdentificatore);
+    auto v = model::sfondo_da_nome(nome);
+    if (!v) r.fail(model::errore_variante_sfondo(nome));
+    s = *v;
+    return;
+  }
+  if (c == '{') {
+    // {"Name": null}, the other form of a variant without data.
+    r.enter();
+    r.advance();
+    std::string nome;
+    r.read_string(nome, kIdentificatore);
+    auto v = model::sfondo_da_nome(nome);
+    if (!v) r.fail(model::errore_variante_sfondo(nome));
+    r.colon();
+    if (!r.read_null()) r.invalid_type("unit");
+    const int fine = r.peek();
+    if (fine == '}') {
+      r.advance();
+      r.leave();
+      s = *v;
+      return;
+    }
+    if (fine == -1) r.fail("EOF while parsing an object");
+    r.fail("expected value");
+  }
+  if (c == -1) r.fail_peek("EOF while parsing a value");
+  r.fail_peek("expected value");
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The part of the application state that the data-file and settings functions work on.
+// The application state derives from it.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "model/archivio.h"
+#include "model/impostazioni.h"
+
+namespace model {
+
+using OraFile = std::filesystem::file_time_type;
+
+// The modal message of the main window; with a missing folder the dialog offers to
+// create and open it.
+struct DialogoMessaggio {
+  std::string testo;
+  std::optional<std::string> cartella_mancante;
+};
+
+struct StatoDati {
+  Impostazioni impostazioni;
+  Archivio archivio;
+  // Last-write time of the data file right after the last successful load or save.
+  std::optional<OraFile> mtime_dati;
+  std::optional<DialogoMessaggio> messaggio;
+  // The current data file exists but its last load failed: until a load succeeds, no
+  // save may replace it with the archive in memory.
+  bool file_dati_non_caricato = false;
+};
+
+}  // namespace model

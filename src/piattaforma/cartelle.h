@@ -1,0 +1,13 @@
+#pragma once
+// The user's known folders. Windows: FOLDERID_RoamingAppData and FOLDERID_LocalAppData.
+// Linux: $XDG_CONFIG_HOME (else ~/.config) and $XDG_CACHE_HOME (else ~/.cache).
+// Looked up at each call; nothing is created.
+#include <filesystem>
+#include <optional>
+
+namespace piattaforma {
+
+std::optional<std::filesystem::path> cartella_dati_roaming();
+std::optional<std::filesystem::path> cartella_dati_locali();
+
+}  // namespace piattaforma

@@ -1,0 +1,291 @@
+#include "piattaforma/file.h"
+
+#include "piattaforma/utf8.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace piattaforma {
+
+std::string testo_errore(const std::error_code& ec) {
+  return ec.message() + " (os error " + std::to_string(ec.value()) + ")";
+}
+
+#ifdef _WIN32
+
+namespace {
+
+std::string da_wide(const wchar_t* w, int n) {
+  if (n <= 0) return {};
+  const int len = WideCharToMultiByte(CP_UTF8, 0, w, n, nullptr, 0, nullptr, nullptr);
+  std::string s(static_cast<std::size_t>(len), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w, n, s.data(), len, nullptr, nullptr);
+  return s;
+}
+
+Errore errore_ultimo() { return testo_errore_os(static_cast<int>(GetLastError())); }
+
+}  // namespace
+
+std::string testo_errore_os(int codice) {
+  wchar_t* buf = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(codice), 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
+  std::string msg = buf ? da_wide(buf, static_cast<int>(n)) : std::string();
+  if (buf) LocalFree(buf);
+  while (!msg.empty() && (msg.back() == '\r' || msg.back() == '\n' || msg.back() == ' ')) {
+    msg.pop_back();
+  }
+  if (msg.empty()) msg = "Unknown error " + std::to_string(codice);
+  return msg + " (os error " + std::to_string(codice) + ")";
+}
+
+fs::path percorso_da_testo(std::string_view utf8) {
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string testo_da_percorso(const fs::path& p) {
+  const std::wstring& w = p.native();
+  // Lone surrogates become U+FFFD in the conversion.
+  return da_wide(w.data(), static_cast<int>(w.size()));
+}
+
+Lettura leggi_file(const fs::path& p) {
+  Lettura l;
+  HANDLE h = CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) {
+      l.esito = Lettura::NonTrovato;
+    } else {
+      l.errore = testo_errore_os(static_cast<int>(e));
+    }
+    return l;
+  }
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(h, &size) && size.QuadPart > 0) {
+    l.contenuto.reserve(static_cast<std::size_t>(size.QuadPart));
+  }
+  char buf[1 << 16];
+  for (;;) {
+    DWORD letti = 0;
+    if (!ReadFile(h, buf, sizeof buf, &letti, nullptr)) {
+      l.errore = *errore_ultimo();
+      l.contenuto.clear();
+      CloseHandle(h);
+      return l;
+    }
+    if (letti == 0) break;
+    l.contenuto.append(buf, letti);
+  }
+  CloseHandle(h);
+  l.esito = Lettura::Letto;
+  return l;
+}
+
+Errore copia_sostituendo(const fs::path& da, const fs::path& a) {
+  if (!CopyFileW(da.c_str(), a.c_str(), FALSE)) return errore_ultimo();
+  return std::nullopt;
+}
+
+Errore rinomina_sostituendo(const fs::path& da, const fs::path& a) {
+  if (!MoveFileExW(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return errore_ultimo();
+  }
+  return std::nullopt;
+}
+
+Errore rimuovi_file(const fs::path& p) {
+  if (!DeleteFileW(p.c_str())) return errore_ultimo();
+  return std::nullopt;
+}
+
+Errore rendi_eseguibile(const fs::path&) { return std::nullopt; }
+
+namespace {
+
+// Creates the file only when it does not exist yet.
+HANDLE crea_esclusivo(const fs::path& p) {
+  return CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
+}
+
+}  // namespace
+
+Errore scrivi_atomico(const fs::path& destinazione, const fs::path& temporaneo,
+                      std::string_view contenuto, std::chrono::seconds scaduto) {
+  HANDLE h = crea_esclusivo(temporaneo);
+  if (h == INVALID_HANDLE_VALUE && (GetLastError() == ERROR_FILE_EXISTS ||
+                                    GetLastError() == ERROR_ALREADY_EXISTS)) {
+    const DWORD esiste = GetLastError();
+    std::error_code ec;
+    const auto t = fs::last_write_time(temporaneo, ec);
+    if (!ec && fs::is_regular_file(temporaneo, ec) &&
+        OraFile::clock::now() - t > scaduto) {
+      DeleteFileW(temporaneo.c_str());
+      h = crea_esclusivo(temporaneo);
+    } else {
+      SetLastError(esiste);
+    }
+  }
+  if (h == INVALID_HANDLE_VALUE) return errore_ultimo();
+
+  Errore err;
+  const char* p = contenuto.data();
+  std::size_t resto = contenuto.size();
+  while (resto > 0 && !err) {
+    const DWORD pezzo = static_cast<DWORD>(resto > (1u << 30) ? (1u << 30) : resto);
+    DWORD scritti = 0;
+    if (!WriteFile(h, p, pezzo, &scritti, nullptr)) {
+      err = errore_ultimo();
+    } else {
+      p += scritti;
+      resto -= scritti;
+    }
+  }
+  if (!err && !FlushFileBuffers(h)) err = errore_ultimo();
+  if (!CloseHandle(h) && !err) err = errore_ultimo();
+  if (!err) err = rinomina_sostituendo(temporaneo, destinazione);
+  if (err) DeleteFileW(temporaneo.c_str());
+  return err;
+}
+
+#else  // POSIX
+
+std::string testo_errore_os(int codice) {
+  return std::system_category().message(codice) + " (os error " + std::to_string(codice) + ")";
+}
+
+fs::path percorso_da_testo(std::string_view utf8) { return fs::path(std::string(utf8)); }
+
+std::string testo_da_percorso(const fs::path& p) { return utf8_sostituito(p.native()); }
+
+Lettura leggi_file(const fs::path& p) {
+  Lettura l;
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      l.esito = Lettura::NonTrovato;
+    } else {
+      l.errore = testo_errore_os(errno);
+    }
+    return l;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    l.contenuto.reserve(static_cast<std::size_t>(st.st_size));
+  }
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      l.errore = testo_errore_os(errno);
+      l.contenuto.clear();
+      ::close(fd);
+      return l;
+    }
+    if (n == 0) break;
+    l.contenuto.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  l.esito = Lettura::Letto;
+  return l;
+}
+
+Errore copia_sostituendo(const fs::path& da, const fs::path& a) {
+  std::error_code ec;
+  fs::copy_file(da, a, fs::copy_options::overwrite_existing, ec);
+  if (ec) return testo_errore(ec);
+  return std::nullopt;
+}
+
+Errore rinomina_sostituendo(const fs::path& da, const fs::path& a) {
+  if (::rename(da.c_str(), a.c_str()) != 0) return testo_errore_os(errno);
+  return std::nullopt;
+}
+
+Errore rimuovi_file(const fs::path& p) {
+  if (::unlink(p.c_str()) != 0) return testo_errore_os(errno);
+  return std::nullopt;
+}
+
+Errore rendi_eseguibile(const fs::path& p) {
+  std::error_code ec;
+  fs::permissions(p, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                  fs::perm_options::add, ec);
+  if (ec) return testo_errore(ec);
+  return std::nullopt;
+}
+
+namespace {
+
+int crea_esclusivo(const fs::path& p) {
+  return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
+Errore scrivi_atomico(const fs::path& destinazione, const fs::path& temporaneo,
+                      std::string_view contenuto, std::chrono::seconds scaduto) {
+  int fd = crea_esclusivo(temporaneo);
+  if (fd < 0 && errno == EEXIST) {
+    std::error_code ec;
+    const auto t = fs::last_write_time(temporaneo, ec);
+    if (!ec && fs::is_regular_file(temporaneo, ec) && OraFile::clock::now() - t > scaduto) {
+      ::unlink(temporaneo.c_str());
+      fd = crea_esclusivo(temporaneo);
+    } else {
+      errno = EEXIST;
+    }
+  }
+  if (fd < 0) return testo_errore_os(errno);
+
+  Errore err;
+  const char* p = contenuto.data();
+  std::size_t resto = contenuto.size();
+  while (resto > 0) {
+    const ssize_t n = ::write(fd, p, resto);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = testo_errore_os(errno);
+      break;
+    }
+    p += n;
+    resto -= static_cast<std::size_t>(n);
+  }
+  if (!err && ::fsync(fd) != 0) err = testo_errore_os(errno);
+  if (::close(fd) != 0 && !err) err = testo_errore_os(errno);
+  if (!err) err = rinomina_sostituendo(temporaneo, destinazione);
+  if (err) ::unlink(temporaneo.c_str());
+  return err;
+}
+
+#endif
+
+std::optional<OraFile> ora_modifica(const fs::path& p) {
+  std::error_code ec;
+  const auto t = fs::last_write_time(p, ec);
+  if (ec) return std::nullopt;
+  return t;
+}
+
+Errore crea_cartelle(const fs::path& p) {
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  if (ec) return testo_errore(ec);
+  return std::nullopt;
+}
+
+}  // namespace piattaforma

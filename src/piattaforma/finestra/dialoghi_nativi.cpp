@@ -1,0 +1,226 @@
+// Native file dialogs: modal, blocking the UI thread until closed.
+#include "piattaforma/finestra/finestra.h"
+
+#ifdef _WIN32
+
+#include <windows.h>
+#include <shobjidl.h>
+
+#include <string>
+#include <vector>
+
+namespace piattaforma::finestra {
+namespace {
+
+std::wstring largo(const std::string& s) {
+  if (s.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+std::string stretto(const wchar_t* w) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return {};
+  std::string s(static_cast<std::size_t>(n - 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+struct Com {
+  bool ok;
+  Com() : ok(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+  ~Com() {
+    if (ok) CoUninitialize();
+  }
+};
+
+void cartella_iniziale(IFileDialog* d, const std::optional<std::string>& inizio) {
+  if (!inizio || inizio->empty()) return;
+  IShellItem* item = nullptr;
+  if (SUCCEEDED(SHCreateItemFromParsingName(largo(*inizio).c_str(), nullptr, IID_PPV_ARGS(&item)))) {
+    d->SetFolder(item);
+    item->Release();
+  }
+}
+
+struct Filtri {
+  std::vector<std::wstring> nomi, schemi;
+  std::vector<COMDLG_FILTERSPEC> spec;
+  explicit Filtri(const std::vector<FiltroFile>& filtri) {
+    for (const FiltroFile& f : filtri) {
+      std::wstring s;
+      for (const std::string& e : f.estensioni) {
+        if (!s.empty()) s += L';';
+        s += L"*." + largo(e);
+      }
+      nomi.push_back(largo(f.nome));
+      schemi.push_back(s);
+    }
+    for (std::size_t i = 0; i < nomi.size(); ++i) spec.push_back({nomi[i].c_str(), schemi[i].c_str()});
+  }
+};
+
+std::optional<std::string> risultato(IFileDialog* d) {
+  IShellItem* item = nullptr;
+  if (FAILED(d->GetResult(&item))) return std::nullopt;
+  PWSTR p = nullptr;
+  std::optional<std::string> r;
+  if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &p))) {
+    r = stretto(p);
+    CoTaskMemFree(p);
+  }
+  item->Release();
+  return r;
+}
+
+std::optional<std::string> apri(const std::string& titolo, const std::vector<FiltroFile>& filtri,
+                                const std::optional<std::string>& inizio, bool cartelle) {
+  Com com;
+  IFileOpenDialog* d = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&d))))
+    return std::nullopt;
+  FILEOPENDIALOGOPTIONS opz = 0;
+  d->GetOptions(&opz);
+  opz |= FOS_FORCEFILESYSTEM | (cartelle ? FOS_PICKFOLDERS : FOS_FILEMUSTEXIST);
+  d->SetOptions(opz);
+  if (!titolo.empty()) d->SetTitle(largo(titolo).c_str());
+  Filtri f(filtri);
+  if (!f.spec.empty()) d->SetFileTypes(static_cast<UINT>(f.spec.size()), f.spec.data());
+  cartella_iniziale(d, inizio);
+  std::optional<std::string> r;
+  if (SUCCEEDED(d->Show(GetActiveWindow()))) r = risultato(d);
+  d->Release();
+  return r;
+}
+
+}  // namespace
+
+std::optional<std::string> dialogo_cartella(const std::string& titolo, const std::optional<std::string>& inizio) {
+  return apri(titolo, {}, inizio, true);
+}
+
+std::optional<std::string> dialogo_apri_file(const std::string& titolo, const std::vector<FiltroFile>& filtri,
+                                             const std::optional<std::string>& inizio) {
+  return apri(titolo, filtri, inizio, false);
+}
+
+std::optional<std::string> dialogo_salva_file(const FiltroFile& filtro, const std::string& nome_proposto) {
+  Com com;
+  IFileSaveDialog* d = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&d))))
+    return std::nullopt;
+  FILEOPENDIALOGOPTIONS opz = 0;
+  d->GetOptions(&opz);
+  d->SetOptions(opz | FOS_FORCEFILESYSTEM | FOS_OVERWRITEPROMPT);
+  Filtri f({filtro});
+  d->SetFileTypes(static_cast<UINT>(f.spec.size()), f.spec.data());
+  if (!filtro.estensioni.empty()) d->SetDefaultExtension(largo(filtro.estensioni.front()).c_str());
+  d->SetFileName(largo(nome_proposto).c_str());
+  std::optional<std::string> r;
+  if (SUCCEEDED(d->Show(GetActiveWindow()))) r = risultato(d);
+  d->Release();
+  return r;
+}
+
+}  // namespace piattaforma::finestra
+
+#else  // Linux: GTK 3
+
+#include <gtk/gtk.h>
+
+namespace piattaforma::finestra {
+namespace {
+
+bool gtk_pronto() {
+  static const bool ok = [] {
+    // Otherwise GTK switches the process to the user's locale, and numbers would be read
+    // and written with a decimal comma.
+    gtk_disable_setlocale();
+    return gtk_init_check(nullptr, nullptr) != FALSE;
+  }();
+  return ok;
+}
+
+// "jpg" → "*.[jJ][pP][gG]": the patterns are case-sensitive.
+std::string schema(const std::string& estensione) {
+  std::string s = "*.";
+  for (char c : estensione) {
+    const char lo = g_ascii_tolower(c), up = g_ascii_toupper(c);
+    if (lo != up) {
+      s += '[';
+      s += lo;
+      s += up;
+      s += ']';
+    } else if (c == '*' || c == '?' || c == '[' || c == ']') {
+      s += '[';
+      s += c;
+      s += ']';
+    } else {
+      s += c;
+    }
+  }
+  return s;
+}
+
+void aggiungi_filtro(GtkFileChooser* d, const FiltroFile& f) {
+  GtkFileFilter* filtro = gtk_file_filter_new();
+  gtk_file_filter_set_name(filtro, f.nome.c_str());
+  for (const std::string& e : f.estensioni) gtk_file_filter_add_pattern(filtro, schema(e).c_str());
+  gtk_file_chooser_add_filter(d, filtro);
+}
+
+void smaltisci_eventi() {
+  while (gtk_events_pending()) gtk_main_iteration();
+}
+
+std::optional<std::string> esegui_dialogo(GtkFileChooserNative* d) {
+  std::optional<std::string> r;
+  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(d)) == GTK_RESPONSE_ACCEPT) {
+    if (gchar* nome = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
+      r = nome;
+      g_free(nome);
+    }
+  }
+  gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(d));
+  g_object_unref(d);
+  smaltisci_eventi();
+  return r;
+}
+
+std::optional<std::string> apri(const std::string& titolo, const std::vector<FiltroFile>& filtri,
+                                const std::optional<std::string>& inizio, GtkFileChooserAction azione) {
+  if (!gtk_pronto()) return std::nullopt;
+  GtkFileChooserNative* d = gtk_file_chooser_native_new(titolo.c_str(), nullptr, azione, "_Apri", "_Annulla");
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(d), TRUE);
+  for (const FiltroFile& f : filtri) aggiungi_filtro(GTK_FILE_CHOOSER(d), f);
+  if (inizio && !inizio->empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(d), inizio->c_str());
+  return esegui_dialogo(d);
+}
+
+}  // namespace
+
+std::optional<std::string> dialogo_cartella(const std::string& titolo, const std::optional<std::string>& inizio) {
+  return apri(titolo, {}, inizio, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
+}
+
+std::optional<std::string> dialogo_apri_file(const std::string& titolo, const std::vector<FiltroFile>& filtri,
+                                             const std::optional<std::string>& inizio) {
+  return apri(titolo, filtri, inizio, GTK_FILE_CHOOSER_ACTION_OPEN);
+}
+
+std::optional<std::string> dialogo_salva_file(const FiltroFile& filtro, const std::string& nome_proposto) {
+  if (!gtk_pronto()) return std::nullopt;
+  GtkFileChooserNative* d =
+      gtk_file_chooser_native_new("", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Salva", "_Annulla");
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(d), TRUE);
+  gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(d), TRUE);
+  aggiungi_filtro(GTK_FILE_CHOOSER(d), filtro);
+  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(d), nome_proposto.c_str());
+  return esegui_dialogo(d);
+}
+
+}  // namespace piattaforma::finestra
+
+#endif

@@ -1,0 +1,51 @@
+#pragma once
+// The real window: GLFW 3 with an OpenGL 3 renderer, the toolkit's context, the services
+// of ServiziUi, and the main loop that sleeps until input arrives or the earliest repaint
+// asked for (at most 5 s) is due.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "piattaforma/servizi_ui.h"
+
+namespace piattaforma::finestra {
+
+struct Opzioni {
+  std::string titolo;
+  int larghezza = 1280;
+  int altezza = 820;
+  int larghezza_min = 800;
+  int altezza_min = 500;
+};
+
+// What runs inside the window.
+class Cliente {
+ public:
+  virtual ~Cliente() = default;
+  // One frame, between the toolkit's NewFrame and Render.
+  virtual void aggiorna_frame() = 0;
+  // Once, when the window is closing, before the client is dropped.
+  virtual void all_uscita() = 0;
+};
+
+// `densita`: framebuffer pixels per logical point, for baking the fonts.
+using Creatore = std::function<std::unique_ptr<Cliente>(ServiziUi& servizi, float densita)>;
+
+// Opens the window, builds the client once the toolkit's context exists (before the first
+// frame) and runs until the window is closed. Nothing after a normal close; the error text
+// when the window or its renderer cannot be created.
+std::optional<std::string> esegui(const Opzioni& opzioni, const Creatore& crea);
+
+// Native dialogs (GTK's GtkFileChooserNative on Linux, IFileOpenDialog/IFileSaveDialog on
+// Windows); each blocks until closed and gives the chosen path or nothing.
+std::optional<std::string> dialogo_cartella(const std::string& titolo, const std::optional<std::string>& inizio);
+std::optional<std::string> dialogo_apri_file(const std::string& titolo, const std::vector<FiltroFile>& filtri,
+                                             const std::optional<std::string>& inizio);
+std::optional<std::string> dialogo_salva_file(const FiltroFile& filtro, const std::string& nome_proposto);
+
+// Opens a web address in the browser without a shell: `xdg-open` on Linux,
+// ShellExecuteW on Windows. Only http, https and mailto addresses are passed on.
+bool apri_indirizzo(const std::string& url);
+
+}  // namespace piattaforma::finestra

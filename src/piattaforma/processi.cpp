@@ -1,0 +1,116 @@
+#include "piattaforma/processi.h"
+
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+#endif
+
+namespace fs = std::filesystem;
+
+namespace piattaforma {
+
+#ifdef _WIN32
+
+namespace {
+
+std::wstring a_wide(const std::string& s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+// Quotes one argument the way CommandLineToArgvW and the C runtime split it again.
+void aggiungi_argomento(std::wstring& riga, const std::wstring& a) {
+  if (!riga.empty()) riga += L' ';
+  if (!a.empty() && a.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+    riga += a;
+    return;
+  }
+  riga += L'"';
+  std::size_t barre = 0;
+  for (wchar_t c : a) {
+    if (c == L'\\') {
+      ++barre;
+    } else if (c == L'"') {
+      riga.append(barre * 2 + 1, L'\\');
+      riga += L'"';
+      barre = 0;
+    } else {
+      riga.append(barre, L'\\');
+      riga += c;
+      barre = 0;
+    }
+  }
+  riga.append(barre * 2, L'\\');
+  riga += L'"';
+}
+
+}  // namespace
+
+std::optional<fs::path> percorso_eseguibile() {
+  std::wstring buf(512, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return std::nullopt;
+    if (n < buf.size()) {
+      buf.resize(n);
+      return fs::path(buf);
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+Errore avvia_processo(const std::vector<std::string>& argomenti) {
+  if (argomenti.empty()) return testo_errore_os(ERROR_INVALID_PARAMETER);
+  std::wstring riga;
+  for (const auto& a : argomenti) aggiungi_argomento(riga, a_wide(a));
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, riga.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    return testo_errore_os(static_cast<int>(GetLastError()));
+  }
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return std::nullopt;
+}
+
+#else
+
+std::optional<fs::path> percorso_eseguibile() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || p.empty()) return std::nullopt;
+  return p;
+}
+
+Errore avvia_processo(const std::vector<std::string>& argomenti) {
+  if (argomenti.empty()) return testo_errore_os(EINVAL);
+  std::vector<char*> argv;
+  argv.reserve(argomenti.size() + 1);
+  for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) return testo_errore_os(rc);
+  std::thread([pid] {
+    int stato = 0;
+    while (waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return std::nullopt;
+}
+
+#endif
+
+}  // namespace piattaforma

@@ -1,0 +1,20 @@
+#pragma once
+// The running program and the programs it starts.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "piattaforma/file.h"
+
+namespace piattaforma {
+
+// Full path of the running executable; empty when it cannot be found.
+std::optional<std::filesystem::path> percorso_eseguibile();
+
+// Starts a program with these arguments (argv[0] is the program, looked up in PATH
+// when it has no folder) without a shell and without waiting for it. The child is
+// reaped in the background, so it never stays behind as a zombie.
+Errore avvia_processo(const std::vector<std::string>& argomenti);
+
+}  // namespace piattaforma

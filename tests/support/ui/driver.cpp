@@ -1,0 +1,343 @@
+#include "support/ui/driver.h"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <unordered_map>
+
+#include "app/stile.h"
+#include "app/testo.h"
+#include "piattaforma/finestra/ganci/ganci_imgui.h"
+
+namespace test_ui {
+
+namespace {
+constexpr std::uintptr_t ID_ATLANTE = 0x1;
+}
+
+ImFontAtlas* atlante_condiviso() {
+  static ImFontAtlas* atlante = [] {
+    auto* a = new ImFontAtlas();  // lives for the whole process, shared by every context
+    app::carica_font(*a, 1.0f);
+    unsigned char* px = nullptr;
+    int w = 0, h = 0;
+    a->GetTexDataAsRGBA32(&px, &w, &h);
+    a->SetTexID(reinterpret_cast<ImTextureID>(ID_ATLANTE));
+    return a;
+  }();
+  return atlante;
+}
+
+bool TestoVisto::visibile() const {
+  return pos.x + dimensione_area.x > clip_min.x && pos.x < clip_max.x &&
+         pos.y + dimensione_area.y > clip_min.y && pos.y < clip_max.y;
+}
+
+struct Driver::Osservatori : piattaforma::OsservatoreElementi, app::OsservatoreTesti {
+  Driver* d = nullptr;
+  std::unordered_map<ImGuiID, std::string> etichette;  // for the toolkit's debug tools
+
+  void elemento_aggiunto(ImGuiContext* ctx, ImVec2 min, ImVec2 max, ImGuiID id) override {
+    if (ctx != d->ctx_) return;
+    ElementoVisto e;
+    e.id = id;
+    e.min = min;
+    e.max = max;
+    if (ctx->CurrentWindow) e.finestra = ctx->CurrentWindow->Name;
+    d->elementi_.push_back(std::move(e));
+  }
+  void elemento_descritto(ImGuiContext* ctx, ImGuiID id, const char* etichetta, int stato) override {
+    if (ctx != d->ctx_) return;
+    for (auto it = d->elementi_.rbegin(); it != d->elementi_.rend(); ++it) {
+      if (it->id != id) continue;
+      it->etichetta = etichetta ? etichetta : "";
+      std::size_t k = it->etichetta.find("##");
+      it->visibile_ = it->etichetta.substr(0, k);
+      it->stato = stato;
+      etichette[id] = it->etichetta;
+      break;
+    }
+  }
+  const char* etichetta_di(ImGuiContext*, ImGuiID id) override {
+    auto it = etichette.find(id);
+    return it == etichette.end() ? nullptr : it->second.c_str();
+  }
+  void testo_disegnato(const app::TestoDisegnato& t) override {
+    TestoVisto v;
+    v.testo = t.testo;
+    v.pos = t.pos;
+    v.dimensione_area = t.dimensione_area;
+    v.dimensione = t.dimensione;
+    v.colore = t.colore;
+    v.grassetto = t.grassetto;
+    v.spaziatura = t.spaziatura;
+    v.clip_min = t.clip_min;
+    v.clip_max = t.clip_max;
+    v.finestra = t.finestra;
+    d->testi_.push_back(std::move(v));
+  }
+};
+
+Driver::Driver(ImVec2 dimensione)
+    : dim_(dimensione),
+      adesso_(std::make_shared<Orologio::time_point>(Orologio::time_point(std::chrono::hours(1000)))),
+      oss_(std::make_unique<Osservatori>()) {
+  oss_->d = this;
+  ctx_ = ImGui::CreateContext(atlante_condiviso());
+  ImGui::SetCurrentContext(ctx_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.DisplaySize = dim_;
+  io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
+  for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
+  app::applica_aspetto();
+  piattaforma::osserva_elementi(ctx_, oss_.get());
+  app::osserva_testi(oss_.get());
+}
+
+Driver::~Driver() {
+  app::osserva_testi(nullptr);
+  piattaforma::osserva_elementi(ctx_, nullptr);
+  ImGui::DestroyContext(ctx_);
+}
+
+std::function<Orologio::time_point()> Driver::orologio() const {
+  auto t = adesso_;
+  return [t] { return *t; };
+}
+
+void Driver::applica_input() {
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = dim_;
+  const auto t = *adesso_;
+  float dt = primo_frame_ ? 1.0f / 60.0f : std::chrono::duration<float>(t - ultimo_frame_).count();
+  io.DeltaTime = dt > 1e-4f ? dt : 1.0f / 60.0f;
+  ultimo_frame_ = t;
+  primo_frame_ = false;
+
+  io.MousePos = mouse_;
+  for (int i = 0; i < 5; ++i) io.MouseDown[i] = giu_[i];
+  io.MouseWheel = rotella_;
+  rotella_ = 0;
+  for (ImGuiKey k : tasti_da_rilasciare_) io.KeysDown[k] = tasti_tenuti_[k];
+  tasti_da_rilasciare_.clear();
+  for (ImGuiKey k : tasti_da_premere_) {
+    io.KeysDown[k] = true;
+    tasti_da_rilasciare_.push_back(k);
+  }
+  tasti_da_premere_.clear();
+  for (int k = 0; k < 512; ++k)
+    if (tasti_tenuti_[k]) io.KeysDown[k] = true;
+  io.KeyCtrl = ctrl_;
+  io.KeyShift = shift_;
+  io.KeyAlt = alt_;
+  if (!da_scrivere_.empty()) {
+    io.AddInputCharactersUTF8(da_scrivere_.c_str());
+    da_scrivere_.clear();
+  }
+}
+
+void Driver::frame() {
+  ImGui::SetCurrentContext(ctx_);
+  piattaforma::osserva_elementi(ctx_, oss_.get());
+  app::osserva_testi(oss_.get());
+  applica_input();
+  testi_.clear();
+  elementi_.clear();
+  ImGui::NewFrame();
+  if (scena_) scena_();
+  ImGui::Render();
+  raccogli();
+}
+
+void Driver::raccogli() {
+  triangoli_.clear();
+  ImDrawData* dd = ImGui::GetDrawData();
+  if (!dd) return;
+  for (int l = 0; l < dd->CmdListsCount; ++l) {
+    const ImDrawList* lista = dd->CmdLists[l];
+    for (const ImDrawCmd& c : lista->CmdBuffer) {
+      if (c.UserCallback) continue;
+      for (unsigned int i = 0; i + 2 < c.ElemCount; i += 3) {
+        Triangolo t;
+        for (int k = 0; k < 3; ++k) {
+          const ImDrawVert& v = lista->VtxBuffer[static_cast<int>(c.VtxOffset + lista->IdxBuffer[static_cast<int>(c.IdxOffset + i + k)])];
+          t.v[k] = {v.pos, v.uv, v.col};
+        }
+        t.texture = c.TextureId;
+        t.clip = c.ClipRect;
+        t.lista = lista->_OwnerName ? lista->_OwnerName : "";
+        triangoli_.push_back(std::move(t));
+      }
+    }
+  }
+}
+
+void Driver::clic(ImVec2 p, int tasto) {
+  muovi_mouse(p);
+  frame();
+  mouse_giu(tasto);
+  frame();
+  mouse_su(tasto);
+  frame();
+}
+
+void Driver::doppio_clic(ImVec2 p) {
+  muovi_mouse(p);
+  frame();
+  for (int i = 0; i < 2; ++i) {
+    mouse_giu();
+    frame();
+    mouse_su();
+    frame();
+  }
+}
+
+void Driver::trascina(ImVec2 da, ImVec2 a, int passi) {
+  muovi_mouse(da);
+  frame();
+  mouse_giu();
+  frame();
+  for (int i = 1; i <= passi; ++i) {
+    float f = static_cast<float>(i) / static_cast<float>(passi);
+    muovi_mouse(ImVec2(da.x + (a.x - da.x) * f, da.y + (a.y - da.y) * f));
+    frame();
+  }
+  mouse_su();
+  frame();
+}
+
+void Driver::tasto(ImGuiKey k) { tasti_da_premere_.push_back(k); }
+
+void Driver::tieni_tasto(ImGuiKey k, bool giu) {
+  if (k >= 0 && k < 512) tasti_tenuti_[k] = giu;
+}
+
+void Driver::modificatori(bool ctrl, bool shift, bool alt) {
+  ctrl_ = ctrl;
+  shift_ = shift;
+  alt_ = alt;
+}
+
+void Driver::scrivi(std::string_view utf8) { da_scrivere_ += utf8; }
+
+std::optional<TestoVisto> Driver::trova_testo(std::string_view testo, bool parziale) const {
+  for (const TestoVisto& t : testi_)
+    if (t.testo == testo) return t;
+  if (parziale)
+    for (const TestoVisto& t : testi_)
+      if (t.testo.find(testo) != std::string::npos) return t;
+  return std::nullopt;
+}
+
+std::vector<TestoVisto> Driver::trova_testi(std::string_view testo, bool parziale) const {
+  std::vector<TestoVisto> v;
+  for (const TestoVisto& t : testi_)
+    if (t.testo == testo || (parziale && t.testo.find(testo) != std::string::npos)) v.push_back(t);
+  return v;
+}
+
+std::optional<ElementoVisto> Driver::trova_elemento(std::string_view etichetta) const {
+  for (const ElementoVisto& e : elementi_)
+    if (e.visibile_ == etichetta && !e.etichetta.empty()) return e;
+  return std::nullopt;
+}
+
+std::optional<ImVec2> Driver::posizione_di(std::string_view testo) const {
+  if (auto e = trova_elemento(testo)) return e->centro();
+  for (const TestoVisto& t : testi_)
+    if (t.testo == testo && t.visibile()) return t.centro();
+  return std::nullopt;
+}
+
+bool Driver::clicca(std::string_view testo, int tasto) {
+  auto p = posizione_di(testo);
+  if (!p) return false;
+  clic(*p, tasto);
+  return true;
+}
+
+namespace {
+float area2(ImVec2 a, ImVec2 b, ImVec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+ImVec4 canali(ImU32 c) { return ImGui::ColorConvertU32ToFloat4(c); }
+
+float campiona_alfa_atlante(ImVec2 uv, float* rgb) {
+  ImFontAtlas* a = atlante_condiviso();
+  if (!a->TexPixelsRGBA32) return 1.0f;
+  int x = std::clamp(static_cast<int>(uv.x * static_cast<float>(a->TexWidth)), 0, a->TexWidth - 1);
+  int y = std::clamp(static_cast<int>(uv.y * static_cast<float>(a->TexHeight)), 0, a->TexHeight - 1);
+  const unsigned int px = a->TexPixelsRGBA32[y * a->TexWidth + x];
+  ImVec4 c = canali(px);
+  rgb[0] = c.x;
+  rgb[1] = c.y;
+  rgb[2] = c.z;
+  return c.w;
+}
+}  // namespace
+
+ImU32 Driver::colore_in(ImVec2 p) const {
+  float r = 0, g = 0, b = 0;
+  for (const Triangolo& t : triangoli_) {
+    if (p.x < t.clip.x || p.y < t.clip.y || p.x >= t.clip.z || p.y >= t.clip.w) continue;
+    const float A = area2(t.v[0].pos, t.v[1].pos, t.v[2].pos);
+    if (std::fabs(A) < 1e-9f) continue;
+    const float w0 = area2(t.v[1].pos, t.v[2].pos, p) / A;
+    const float w1 = area2(t.v[2].pos, t.v[0].pos, p) / A;
+    const float w2 = 1.0f - w0 - w1;
+    if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+    ImVec4 c0 = canali(t.v[0].colore), c1 = canali(t.v[1].colore), c2 = canali(t.v[2].colore);
+    float cr = c0.x * w0 + c1.x * w1 + c2.x * w2;
+    float cg = c0.y * w0 + c1.y * w1 + c2.y * w2;
+    float cb = c0.z * w0 + c1.z * w1 + c2.z * w2;
+    float ca = c0.w * w0 + c1.w * w1 + c2.w * w2;
+    ImVec2 uv(t.v[0].uv.x * w0 + t.v[1].uv.x * w1 + t.v[2].uv.x * w2,
+              t.v[0].uv.y * w0 + t.v[1].uv.y * w1 + t.v[2].uv.y * w2);
+    float trgb[3] = {1, 1, 1};
+    float ta = 1.0f;
+    if (t.texture == reinterpret_cast<ImTextureID>(ID_ATLANTE)) {
+      ta = campiona_alfa_atlante(uv, trgb);
+    } else if (const auto* tex = servizi_.texture_per_id(t.texture)) {
+      if (!tex->rgba.empty()) {
+        int x = std::clamp(static_cast<int>(uv.x * static_cast<float>(tex->larghezza)), 0, tex->larghezza - 1);
+        int y = std::clamp(static_cast<int>(uv.y * static_cast<float>(tex->altezza)), 0, tex->altezza - 1);
+        const std::uint8_t* q = &tex->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(tex->larghezza) + static_cast<std::size_t>(x)) * 4];
+        trgb[0] = q[0] / 255.0f;
+        trgb[1] = q[1] / 255.0f;
+        trgb[2] = q[2] / 255.0f;
+        ta = q[3] / 255.0f;
+      }
+    }
+    const float a = std::clamp(ca * ta, 0.0f, 1.0f);
+    r = cr * trgb[0] * a + r * (1 - a);
+    g = cg * trgb[1] * a + g * (1 - a);
+    b = cb * trgb[2] * a + b * (1 - a);
+  }
+  auto q = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return IM_COL32(q(r), q(g), q(b), 255);
+}
+
+std::string Driver::descrivi() const {
+  std::ostringstream o;
+  char buf[256];
+  o << "texts:\n";
+  for (const TestoVisto& t : testi_) {
+    std::snprintf(buf, sizeof buf, "  [%s] (%.1f,%.1f %.1fx%.1f) size %.1f%s col #%08X  ", t.finestra.c_str(), t.pos.x,
+                  t.pos.y, t.dimensione_area.x, t.dimensione_area.y, t.dimensione, t.grassetto ? " bold" : "", t.colore);
+    o << buf << '"' << t.testo << "\"\n";
+  }
+  o << "widgets:\n";
+  for (const ElementoVisto& e : elementi_) {
+    std::snprintf(buf, sizeof buf, "  [%s] id %08X (%.1f,%.1f)-(%.1f,%.1f) ", e.finestra.c_str(), e.id, e.min.x,
+                  e.min.y, e.max.x, e.max.y);
+    o << buf << '"' << e.etichetta << "\"\n";
+  }
+  o << triangoli_.size() << " triangles\n";
+  return o.str();
+}
+
+}  // namespace test_ui

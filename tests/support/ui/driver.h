@@ -1,0 +1,175 @@
+#pragma once
+// Headless UI driver: a toolkit context with the program's real fonts and style, the
+// headless services, an injected clock, simulated mouse and keyboard, and what each frame
+// drew (texts with position, size and colour; widgets with their labels and rectangles;
+// triangles with their colours), so that a test can find a widget by its text and click it.
+//
+//   test_ui::Driver d;
+//   auto app = d.nuova_app();            // or d.scena([&] { ...widgets... });
+//   d.frame();
+//   d.clicca("+ Nuovo PIN");             // three frames: hover, press, release
+//   EXPECT_TRUE(d.trova_testo("Lavori (0)"));
+//
+// One driver at a time per thread. A click takes three frames, as in the toolkit.
+#include <imgui.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/ui/servizi_finti.h"
+
+namespace app {
+struct Applicazione;
+}
+
+namespace test_ui {
+
+using Orologio = std::chrono::steady_clock;
+
+struct TestoVisto {
+  std::string testo;
+  ImVec2 pos;        // top-left corner
+  ImVec2 dimensione_area;
+  float dimensione;  // font size in points
+  ImU32 colore;
+  bool grassetto;
+  float spaziatura;
+  ImVec2 clip_min, clip_max;
+  std::string finestra;
+
+  ImVec2 centro() const { return ImVec2(pos.x + dimensione_area.x * 0.5f, pos.y + dimensione_area.y * 0.5f); }
+  // Any part inside its clip rectangle.
+  bool visibile() const;
+};
+
+struct ElementoVisto {
+  ImGuiID id = 0;
+  std::string etichetta;   // as given to the toolkit, "##" suffixes included
+  std::string visibile_;   // the part before "##"
+  ImVec2 min, max;
+  int stato = 0;           // ImGuiItemStatusFlags
+  std::string finestra;
+
+  ImVec2 centro() const { return ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f); }
+  const std::string& testo() const { return visibile_; }
+};
+
+struct Vertice {
+  ImVec2 pos;
+  ImVec2 uv;
+  ImU32 colore;
+};
+struct Triangolo {
+  Vertice v[3];
+  ImTextureID texture;
+  ImVec4 clip;
+  std::string lista;  // owner name of the draw list
+};
+
+class Driver {
+ public:
+  explicit Driver(ImVec2 dimensione = ImVec2(1280, 820));
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  ServiziFinti& servizi() { return servizi_; }
+  ImGuiContext* contesto() const { return ctx_; }
+  ImVec2 dimensione() const { return dim_; }
+  void ridimensiona(ImVec2 d) { dim_ = d; }
+
+  // The injected clock: it moves only when the test says so.
+  Orologio::time_point adesso() const { return *adesso_; }
+  void avanza(std::chrono::nanoseconds d) { *adesso_ += d; }
+  std::function<Orologio::time_point()> orologio() const;
+
+  // What each frame runs. nuova_app() builds the application with these services and this
+  // clock (reading the settings and data file as the program does) and makes its
+  // aggiorna_frame the scene.
+  void scena(std::function<void()> corpo) { scena_ = std::move(corpo); }
+  std::unique_ptr<app::Applicazione> nuova_app();
+  void collega(app::Applicazione& a);
+
+  // One frame of the scene with the input as it stands.
+  void frame();
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+
+  // Input. Changes take effect at the next frame.
+  void muovi_mouse(ImVec2 p) { mouse_ = p; }
+  ImVec2 mouse() const { return mouse_; }
+  void mouse_giu(int tasto = 0) { giu_[tasto] = true; }
+  void mouse_su(int tasto = 0) { giu_[tasto] = false; }
+  void rotella(float verticale) { rotella_ += verticale; }
+  // Moves, presses and releases over three frames.
+  void clic(ImVec2 p, int tasto = 0);
+  void clic_destro(ImVec2 p) { clic(p, 1); }
+  void doppio_clic(ImVec2 p);
+  // Press at `da`, move to `a` in `passi` frames, release.
+  void trascina(ImVec2 da, ImVec2 a, int passi = 4);
+  // A key pressed in one frame and released in the next (ImGuiKey_Escape, ImGuiKey_Enter…).
+  void tasto(ImGuiKey k);
+  void tieni_tasto(ImGuiKey k, bool giu);
+  void modificatori(bool ctrl, bool shift = false, bool alt = false);
+  // Characters typed, delivered at the next frame.
+  void scrivi(std::string_view utf8);
+
+  // What the last frame drew.
+  const std::vector<TestoVisto>& testi() const { return testi_; }
+  const std::vector<ElementoVisto>& elementi() const { return elementi_; }
+  const std::vector<Triangolo>& triangoli() const { return triangoli_; }
+  // First text equal to `testo` (then first containing it when `parziale`).
+  std::optional<TestoVisto> trova_testo(std::string_view testo, bool parziale = false) const;
+  std::vector<TestoVisto> trova_testi(std::string_view testo, bool parziale = false) const;
+  // First widget whose visible label (before "##") equals `etichetta`.
+  std::optional<ElementoVisto> trova_elemento(std::string_view etichetta) const;
+  // Where a click on `testo` lands: a widget with that label, else a text drawn with it.
+  std::optional<ImVec2> posizione_di(std::string_view testo) const;
+  // Clicks the widget or text shown as `testo`; false (and no frames) when nothing shows it.
+  bool clicca(std::string_view testo, int tasto = 0);
+
+  // Colour of the pixel at `p` as the renderer would paint it over black (font glyphs and
+  // textures of the headless services sampled at their coordinates).
+  ImU32 colore_in(ImVec2 p) const;
+
+  // Texts, widgets and triangles as a readable dump, for failing tests.
+  std::string descrivi() const;
+
+ private:
+  struct Osservatori;
+  void applica_input();
+  void raccogli();
+
+  ServiziFinti servizi_;
+  ImGuiContext* ctx_ = nullptr;
+  ImVec2 dim_;
+  std::shared_ptr<Orologio::time_point> adesso_;
+  Orologio::time_point ultimo_frame_;
+  bool primo_frame_ = true;
+  std::function<void()> scena_;
+  std::unique_ptr<Osservatori> oss_;
+
+  ImVec2 mouse_{-1e5f, -1e5f};
+  bool giu_[5] = {};
+  float rotella_ = 0;
+  std::vector<ImGuiKey> tasti_da_premere_;
+  std::vector<ImGuiKey> tasti_da_rilasciare_;
+  bool tasti_tenuti_[512] = {};
+  bool ctrl_ = false, shift_ = false, alt_ = false;
+  std::string da_scrivere_;
+
+  std::vector<TestoVisto> testi_;
+  std::vector<ElementoVisto> elementi_;
+  std::vector<Triangolo> triangoli_;
+};
+
+// The shared font atlas with the program's fonts, built once per process.
+ImFontAtlas* atlante_condiviso();
+
+}  // namespace test_ui
