@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "aggiornamenti/sistema.h"
+#include "piattaforma/file.h"
 #include "piattaforma/canale.h"
 #include "piattaforma/servizi_ui.h"
 #include "rete/http.h"
@@ -44,9 +44,9 @@ struct ParametriAggiornamento {
   std::uint64_t limite_senza_dimensione = 512ull * 1024u * 1024u;
   std::optional<std::string> file_ca;
   // The running executable's path; empty: ask the system.
-  std::function<sistema::EsitoPercorso()> eseguibile;
+  std::function<std::optional<std::filesystem::path>()> eseguibile;
   // The swap's file operations; empty: the system's.
-  std::function<sistema::Errore(const std::filesystem::path&, const std::filesystem::path&)> rinomina, copia;
+  std::function<piattaforma::Errore(const std::filesystem::path&, const std::filesystem::path&)> rinomina, copia;
 };
 
 // The newer release as the rest of the subsystem sees it.

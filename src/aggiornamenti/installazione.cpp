@@ -5,6 +5,10 @@
 #include <fstream>
 #include <thread>
 
+#include "piattaforma/file.h"
+#include "piattaforma/file_in_scrittura.h"
+#include "piattaforma/processi.h"
+#include "piattaforma/utf8.h"
 #include "rete/testo.h"
 
 namespace fs = std::filesystem;
@@ -76,11 +80,14 @@ namespace {
 
 using Installazione = MessaggioAggiornamento::Installazione;
 
+// The system does not say why the executable's path cannot be had.
+const char* const TESTO_SENZA_ESEGUIBILE = "Percorso dell'eseguibile non disponibile";
+
 Installazione fallita(std::string testo) { return Installazione{std::nullopt, std::move(testo)}; }
 
 // Removes the .new file and hands back the text.
 Installazione scarta_e_fallisci(const fs::path& nuovo, std::string testo) {
-  sistema::rimuovi_file(nuovo);
+  piattaforma::rimuovi_file(nuovo);
   return fallita(std::move(testo));
 }
 
@@ -88,18 +95,22 @@ Installazione errore_sostituzione(const fs::path& nuovo, const std::string& erro
   return scarta_e_fallisci(nuovo, "Impossibile sostituire l'eseguibile: " + errore);
 }
 
+std::optional<fs::path> percorso_eseguibile(const ParametriAggiornamento& parametri) {
+  return parametri.eseguibile ? parametri.eseguibile() : piattaforma::percorso_eseguibile();
+}
+
 std::string cartella_di(const fs::path& eseguibile) {
   const fs::path c = eseguibile.parent_path();
-  return sistema::testo_percorso(c.empty() ? eseguibile : c);
+  return piattaforma::testo_da_percorso(c.empty() ? eseguibile : c);
 }
 
 }  // namespace
 
 Installazione esegui_installazione(const InfoRelease& release, std::atomic<std::uint64_t>& progresso,
                                    const ParametriAggiornamento& parametri) {
-  const auto ep = parametri.eseguibile ? parametri.eseguibile() : sistema::percorso_eseguibile();
-  if (!ep.percorso) return fallita(ep.errore);
-  const fs::path eseguibile = *ep.percorso;
+  const auto ep = percorso_eseguibile(parametri);
+  if (!ep) return fallita(TESTO_SENZA_ESEGUIBILE);
+  const fs::path eseguibile = *ep;
   const fs::path nuovo = con_suffisso(eseguibile, ".new");
   const fs::path vecchio = con_suffisso(eseguibile, ".old");
 
@@ -109,7 +120,7 @@ Installazione esegui_installazione(const InfoRelease& release, std::atomic<std::
 
   // The download: the .new file is created only once the reply's head says 200, and the
   // digest is computed on the same pieces that go to the disk.
-  sistema::FileInScrittura file;
+  piattaforma::FileInScrittura file;
   Sha256 digest;
   std::uint64_t totale = 0;
   bool creato = false;
@@ -185,19 +196,19 @@ Installazione esegui_installazione(const InfoRelease& release, std::atomic<std::
   agente_sha.limite_corpo = LIMITE_SHA256;
   const auto sha = rete::leggi(*release.url_sha256, agente_sha);
   // Whatever body comes back, with any status, is the checksum text.
-  if (!sha.ok() || !rete::utf8_valido(sha.corpo)) return scarta_e_fallisci(nuovo, illeggibile);
+  if (!sha.ok() || !piattaforma::utf8_valido(sha.corpo)) return scarta_e_fallisci(nuovo, illeggibile);
   const auto atteso = hash_atteso(sha.corpo);
   if (!atteso) return scarta_e_fallisci(nuovo, illeggibile);
   if (sha256_esadecimale(digest.fine()) != *atteso)
     return scarta_e_fallisci(nuovo, "Verifica SHA-256 fallita: il file scaricato è diverso da quello pubblicato");
 
 #ifndef _WIN32
-  if (auto e = sistema::rendi_eseguibile(nuovo)) return scarta_e_fallisci(nuovo, *e);
+  if (auto e = piattaforma::rendi_eseguibile(nuovo)) return scarta_e_fallisci(nuovo, *e);
 #endif
 
-  const auto rinomina = parametri.rinomina ? parametri.rinomina : sistema::rinomina_sostituendo;
-  const auto copia = parametri.copia ? parametri.copia : sistema::copia_sostituendo;
-  sistema::rimuovi_file(vecchio);
+  const auto rinomina = parametri.rinomina ? parametri.rinomina : piattaforma::rinomina_sostituendo;
+  const auto copia = parametri.copia ? parametri.copia : piattaforma::copia_sostituendo;
+  piattaforma::rimuovi_file(vecchio);
   if (auto e = rinomina(eseguibile, vecchio)) return errore_sostituzione(nuovo, *e);
   if (auto e = rinomina(nuovo, eseguibile)) {
     std::string testo = "Impossibile installare la nuova versione: " + *e;
@@ -205,7 +216,7 @@ Installazione esegui_installazione(const InfoRelease& release, std::atomic<std::
       // The executable's name would stay free: put a copy of the previous version there,
       // and say where the previous version is when even that fails.
       if (copia(vecchio, eseguibile))
-        testo += ". La versione precedente è in " + sistema::testo_percorso(vecchio);
+        testo += ". La versione precedente è in " + piattaforma::testo_da_percorso(vecchio);
     }
     return fallita(testo);
   }
@@ -232,7 +243,7 @@ void avvia_installazione(StatoAggiornamento& aggiornamento, RicevitoreAggiorname
 }
 
 std::optional<std::string> avvia_nuova_versione(const fs::path& percorso) {
-  if (auto e = sistema::avvia_programma(percorso)) return "Impossibile avviare la nuova versione: " + *e;
+  if (auto e = piattaforma::avvia_processo({piattaforma::testo_da_percorso(percorso)})) return "Impossibile avviare la nuova versione: " + *e;
   return std::nullopt;
 }
 
@@ -248,10 +259,10 @@ void riavvia_applicazione(StatoAggiornamento& aggiornamento, const fs::path& per
 }
 
 void pulisci_residui_aggiornamento(const ParametriAggiornamento& parametri) {
-  const auto ep = parametri.eseguibile ? parametri.eseguibile() : sistema::percorso_eseguibile();
-  if (!ep.percorso) return;
-  sistema::rimuovi_file(con_suffisso(*ep.percorso, ".old"));
-  sistema::rimuovi_file(con_suffisso(*ep.percorso, ".new"));
+  const auto ep = percorso_eseguibile(parametri);
+  if (!ep) return;
+  piattaforma::rimuovi_file(con_suffisso(*ep, ".old"));
+  piattaforma::rimuovi_file(con_suffisso(*ep, ".new"));
 }
 
 }  // namespace aggiornamenti

@@ -62,7 +62,4 @@ Esito scarica(const std::string& url, const Opzioni& opzioni, const Flusso& flus
 // Percent-encoding of a query key or value (UTF-8 bytes; unreserved characters kept).
 std::string codifica_componente(std::string_view testo);
 
-// True when `testo` is well-formed UTF-8.
-bool utf8_valido(std::string_view testo);
-
 }  // namespace rete

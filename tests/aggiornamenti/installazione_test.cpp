@@ -100,7 +100,7 @@ class BaseInstallazione : public ::testing::Test {
 
     eseguibile = dir / "vadora-lavori";
     scrivi_file(eseguibile, VECCHIO);
-    parametri.eseguibile = [this] { return ag::sistema::EsitoPercorso{eseguibile, {}}; };
+    parametri.eseguibile = [this] { return std::optional<fs::path>(eseguibile); };
     parametri.scadenza_download = 5s;
 
     release.versione = "1.4.0";
@@ -168,9 +168,9 @@ TEST_F(Installazione, DimensioneSconosciutaOltreIlTetto) {
 }
 
 TEST_F(Installazione, PercorsoEseguibileIgnoto) {
-  parametri.eseguibile = [] { return ag::sistema::EsitoPercorso{std::nullopt, "No such file or directory (os error 2)"}; };
+  parametri.eseguibile = [] { return std::optional<fs::path>(); };
   auto r = installa();
-  EXPECT_EQ(r.errore, "No such file or directory (os error 2)");
+  EXPECT_EQ(r.errore, "Percorso dell'eseguibile non disponibile");
   eseguibile_intatto();
 }
 
@@ -291,9 +291,9 @@ TEST_F(Installazione, PrimaRinominaFallita) {
 
 TEST_F(Installazione, SecondaRinominaFallitaRimetteIlVecchio) {
   const fs::path nuovo_p = nuovo_file();
-  parametri.rinomina = [nuovo_p](const fs::path& da, const fs::path& a) -> ag::sistema::Errore {
+  parametri.rinomina = [nuovo_p](const fs::path& da, const fs::path& a) -> piattaforma::Errore {
     if (da == nuovo_p) return std::string("Access is denied. (os error 5)");
-    return ag::sistema::rinomina_sostituendo(da, a);
+    return piattaforma::rinomina_sostituendo(da, a);
   };
   auto r = installa();
   EXPECT_EQ(r.errore, "Impossibile installare la nuova versione: Access is denied. (os error 5)");
@@ -305,9 +305,9 @@ TEST_F(Installazione, SecondaRinominaFallitaRimetteIlVecchio) {
 TEST_F(Installazione, SecondaRinominaEFallitoAncheIlRitorno) {
   const fs::path nuovo_p = nuovo_file();
   const fs::path vecchio_p = vecchio_file();
-  auto rinomina_rotta = [nuovo_p, vecchio_p](const fs::path& da, const fs::path& a) -> ag::sistema::Errore {
+  auto rinomina_rotta = [nuovo_p, vecchio_p](const fs::path& da, const fs::path& a) -> piattaforma::Errore {
     if (da == nuovo_p || da == vecchio_p) return std::string("Access is denied. (os error 5)");
-    return ag::sistema::rinomina_sostituendo(da, a);
+    return piattaforma::rinomina_sostituendo(da, a);
   };
   // The copy puts the previous version back under the executable's name.
   parametri.rinomina = rinomina_rotta;
@@ -321,7 +321,7 @@ TEST_F(Installazione, SecondaRinominaEFallitoAncheIlRitorno) {
   // When even the copy fails, the message says where the previous version is.
   fs::remove(vecchio_p);
   fs::remove(nuovo_p);
-  parametri.copia = [](const fs::path&, const fs::path&) -> ag::sistema::Errore {
+  parametri.copia = [](const fs::path&, const fs::path&) -> piattaforma::Errore {
     return std::string("Disk full (os error 28)");
   };
   r = installa();

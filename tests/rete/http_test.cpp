@@ -243,22 +243,4 @@ TEST(Codifica, ComponentiDiUnaQuery) {
   for (const auto& c : casi) EXPECT_EQ(rete::codifica_componente(c.in), c.out) << c.in;
 }
 
-TEST(Codifica, Utf8Valido) {
-  struct Caso {
-    std::string s;
-    bool ok;
-  } casi[] = {
-      {"", true},
-      {"abc", true},
-      {"città €  😀", true},
-      {"\xC3", false},              // cut short
-      {"\xC0\xAF", false},          // overlong
-      {"\xED\xA0\x80", false},      // surrogate
-      {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
-      {"\xFF", false},
-      {std::string("a\0b", 3), true},
-  };
-  for (const auto& c : casi) EXPECT_EQ(rete::utf8_valido(c.s), c.ok) << c.s;
-}
-
 }  // namespace

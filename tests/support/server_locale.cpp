@@ -91,6 +91,8 @@ ServerLocale::ServerLocale(bool tls) : tls_(tls) {
 void ServerLocale::avvia() {
   porta_ = server_->bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // stop() before the accept loop runs would be lost and the join would hang.
+  while (!server_->is_running()) std::this_thread::yield();
 }
 
 ServerLocale::~ServerLocale() {
