@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mappa/widget/memoria.h"
+#include "model/stato_dati.h"
 #include "piattaforma/canale.h"
 #include "piattaforma/servizi_ui.h"
 
@@ -80,5 +82,35 @@ void cerca_luogo(std::string testo, CanaleRicerca::Mittente mittente, piattaform
 
 // The result of a whole search, without the channel (what `cerca_luogo` sends).
 EsitoRicerca esegui_ricerca(const std::string& testo, const ParametriRicerca& parametri);
+
+// The search in flight: present while one is running, whatever its kind.
+using RicevitoreRicerca = std::optional<CanaleRicerca::Ricevitore>;
+
+// Starts a search on a detached worker and makes it the one in flight. A blank text
+// starts nothing and leaves a search in flight untouched.
+void avvia_ricerca(RicevitoreRicerca& ricevitore_ricerca, DestinazioneRicerca& tipo_ricerca, std::string testo,
+                   DestinazioneRicerca tipo, piattaforma::Ridisegno ridisegno,
+                   const ParametriRicerca& parametri = {});
+
+// Where a result goes: the application's fields that the routing writes.
+struct DestinatariRicerca {
+  std::vector<RisultatoRicerca>* risultati = nullptr;
+  std::optional<RisultatoRicerca>* segnaposto = nullptr;
+  mappa_widget::MemoriaMappa* memoria_mappa = nullptr;
+  std::optional<model::DialogoMessaggio>* messaggio = nullptr;
+  // The open job form: its job's position and its error line; null when none is open.
+  double* modulo_lat = nullptr;
+  double* modulo_lon = nullptr;
+  std::optional<std::string>* modulo_errore = nullptr;
+};
+
+// Applies one result by the routing table of the two kinds.
+void instrada_esito_ricerca(EsitoRicerca esito, DestinazioneRicerca tipo, const DestinatariRicerca& d);
+
+// The frame's first step: takes the result of the search in flight, if it has come.
+void prendi_esito_ricerca(RicevitoreRicerca& ricevitore_ricerca, DestinazioneRicerca tipo_ricerca,
+                          const DestinatariRicerca& d);
+
+inline constexpr double ZOOM_RISULTATO = 16.0;
 
 }  // namespace ricerca
