@@ -89,7 +89,4 @@ std::optional<immagini::Immagine> carica_anteprima(const std::string& percorso);
 // ignored) and extension jpg, jpeg, png, webp, bmp or gif (any case).
 bool nome_anteprima(std::string_view nome);
 
-// Text with every invalid UTF-8 sequence replaced by U+FFFD.
-std::string testo_utf8(std::string_view s);
-
 }  // namespace anteprime

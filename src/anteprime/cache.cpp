@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "anteprime/anteprime.h"
+#include "piattaforma/utf8.h"
 
 namespace anteprime {
 
@@ -68,44 +69,13 @@ void ricevi_anteprime(CacheAnteprime& cache, piattaforma::ServiziUi& servizi) {
     StatoAnteprima s{TipoAnteprima::Fallita, nullptr};
     if (r->immagine && r->immagine->larghezza > 0 && r->immagine->altezza > 0) {
       const immagini::Immagine& img = *r->immagine;
-      s.texture = servizi.crea_texture("anteprima:" + testo_utf8(r->percorso), img.larghezza, img.altezza,
+      s.texture = servizi.crea_texture("anteprima:" + piattaforma::utf8_sostituito(r->percorso), img.larghezza, img.altezza,
                                        img.rgba.data());
       if (s.texture) s.tipo = TipoAnteprima::Pronta;
     }
     // Also for a path forgotten or cleared meanwhile: the late result recreates it.
     cache.voci_.insert_or_assign(chiave_percorso(r->percorso), std::move(s));
   }
-}
-
-std::string testo_utf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const std::size_t n = s.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const unsigned c = p[i];
-    if (c < 0x80) {
-      out += char(c);
-      ++i;
-      continue;
-    }
-    std::size_t len = 0;
-    unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) len = 2;
-    else if (c >= 0xE0 && c <= 0xEF) len = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-    else if (c >= 0xF0 && c <= 0xF4) len = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-    std::size_t k = 1;
-    while (len && k < len && i + k < n && p[i + k] >= (k == 1 ? lo : 0x80) && p[i + k] <= (k == 1 ? hi : 0xBF)) ++k;
-    if (len && k == len) {
-      out.append(s.substr(i, len));
-    } else {
-      // One replacement for each maximal invalid prefix, as the usual decoders do.
-      out += "\xEF\xBF\xBD";
-    }
-    i += k;
-  }
-  return out;
 }
 
 }  // namespace anteprime

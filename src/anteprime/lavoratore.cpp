@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "anteprime/anteprime.h"
+#include "piattaforma/file.h"
 
 namespace anteprime {
 namespace fs = std::filesystem;
@@ -12,13 +13,14 @@ namespace {
 // No picture within the pixel budget comes near this; a bigger file is not read into memory.
 constexpr std::uintmax_t BYTE_MASSIMI = 512ull * 1024 * 1024;
 
-// Paths are UTF-8 text in the program; Windows needs them converted, not taken as ANSI.
-fs::path percorso_fs(const std::string& s) {
-#ifdef _WIN32
-  return fs::path(std::u8string(s.begin(), s.end()));
-#else
-  return fs::path(s);
+// Job folders and pictures are stored as Windows paths, and cartella_lavoro builds them
+// with backslashes; elsewhere the backslash is taken as the separator it stands for.
+fs::path percorso_fs(std::string s) {
+#ifndef _WIN32
+  for (char& c : s)
+    if (c == '\\') c = '/';
 #endif
+  return piattaforma::percorso_da_testo(s);
 }
 
 bool uguale_ascii(std::string_view a, std::string_view b) {
@@ -39,15 +41,6 @@ std::pair<std::string_view, std::string_view> stem_ed_estensione(std::string_vie
   return {nome.substr(0, punto), nome.substr(punto + 1)};
 }
 
-std::string testo_fs(const fs::path& p) {
-#ifdef _WIN32
-  const std::u8string u = p.u8string();
-  return std::string(u.begin(), u.end());
-#else
-  return p.string();
-#endif
-}
-
 // The first entry, in the order the system lists them, that is a regular file (links
 // followed) with a preview name.
 std::optional<fs::path> cerca_nella_cartella(const fs::path& cartella) {
@@ -57,7 +50,7 @@ std::optional<fs::path> cerca_nella_cartella(const fs::path& cartella) {
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) return std::nullopt;
     const fs::path& p = it->path();
-    if (!nome_anteprima(testo_fs(p.filename()))) continue;
+    if (!nome_anteprima(piattaforma::testo_da_percorso(p.filename()))) continue;
     std::error_code ec2;
     if (fs::is_regular_file(fs::status(p, ec2)) && !ec2) return p;
   }
@@ -96,7 +89,7 @@ std::optional<immagini::Immagine> carica_anteprima(const std::string& percorso) 
   }
   auto dati = leggi(file);
   if (!dati) return std::nullopt;
-  const std::string nome = testo_fs(file.filename());
+  const std::string nome = piattaforma::testo_da_percorso(file.filename());
   return immagini::anteprima(*dati, stem_ed_estensione(nome).second, LATO_ANTEPRIMA);
 }
 

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+
+#include "app/stile.h"
+#include "app/testo.h"
 
 namespace app {
 
@@ -13,6 +17,7 @@ namespace {
 
 constexpr const char* SUGGERIMENTO_CAMPO = "Testo libero (max 3 caratteri), es. «A», «C4», «EV»";
 constexpr const char* SUGGERIMENTO_NESSUNO = "Nessun simbolo (punto bianco)";
+constexpr float DIMENSIONE_PREDEFINITI = 16.0f;
 
 bool continuazione(unsigned char b) { return (b & 0xC0) == 0x80; }
 
@@ -97,41 +102,43 @@ int richiamo_campo(ImGuiInputTextCallbackData* d) {
 bool scelta_simbolo(std::string& simbolo) {
   bool cambiato = false;
   const ImGuiStyle& stile = ImGui::GetStyle();
-  // Square cells, the largest preset decides; two rows of seven.
+  // Square cells sized by the largest preset, in rows of seven.
   float lato = 0.0f;
   for (std::string_view s : SIMBOLI_PREDEFINITI) {
-    const std::string_view m = simbolo_mostrato(s);
-    const ImVec2 t = ImGui::CalcTextSize(m.data(), m.data() + m.size());
+    const ImVec2 t = testo_karla(simbolo_mostrato(s), DIMENSIONE_PREDEFINITI, NERO, false, 0.0f).misura();
     lato = std::max({lato, t.x, t.y});
   }
-  lato += 6.0f;
-  const float per_riga = 7.0f;
-  const float larghezza_riga = per_riga * lato + (per_riga - 1.0f) * stile.ItemSpacing.x;
-  float x = 0.0f;
+  lato = std::ceil(lato + 6.0f);
+  constexpr std::size_t PER_RIGA = 7;
+  ImDrawList* dl = ImGui::GetWindowDrawList();
   for (std::size_t i = 0; i < SIMBOLI_PREDEFINITI.size(); ++i) {
     const std::string_view s = SIMBOLI_PREDEFINITI[i];
-    const std::string mostrato(simbolo_mostrato(s));
-    if (i > 0 && x + stile.ItemSpacing.x + lato <= larghezza_riga + 0.5f) {
-      ImGui::SameLine();
-      x += stile.ItemSpacing.x + lato;
-    } else {
-      x = lato;
-    }
+    if (i % PER_RIGA != 0) ImGui::SameLine(0.0f, stile.ItemSpacing.x);
     ImGui::PushID(static_cast<int>(i));
     const bool scelto = simbolo == s;
-    if (ImGui::Selectable(mostrato.c_str(), scelto, ImGuiSelectableFlags_None, ImVec2(lato, lato))) {
-      if (!scelto) {
-        simbolo = std::string(s);
-        cambiato = true;
-      }
+    const ImVec2 p = ImGui::GetCursorScreenPos();
+    if (ImGui::Selectable("##predefinito", scelto, ImGuiSelectableFlags_None, ImVec2(lato, lato)) &&
+        !scelto) {
+      simbolo = std::string(s);
+      cambiato = true;
     }
-    if (s.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", SUGGERIMENTO_NESSUNO);
+    if (s.empty()) testo_al_passaggio(SUGGERIMENTO_NESSUNO);
+    const TestoKarla t = testo_karla(simbolo_mostrato(s), DIMENSIONE_PREDEFINITI, NERO, false, 0.0f);
+    const ImVec2 m = t.misura();
+    t.disegna(dl, ImVec2(std::floor(p.x + (lato - m.x) * 0.5f), std::floor(p.y + (lato - m.y) * 0.5f)));
     ImGui::PopID();
   }
   return cambiato;
 }
 
 }  // namespace
+
+void testo_al_passaggio(std::string_view testo) {
+  if (!ImGui::IsItemHovered()) return;
+  ImGui::BeginTooltip();
+  etichetta(testo_karla(testo, TESTO_CORPO, NERO, false, 0.0f));
+  ImGui::EndTooltip();
+}
 
 std::string_view simbolo_mostrato(std::string_view simbolo) {
   return simbolo.empty() ? std::string_view("\u25CF") : simbolo;
@@ -197,7 +204,7 @@ bool campo_simbolo(std::string& simbolo, std::string_view sale) {
     simbolo = rifila_spazi(simbolo);
     cambiato = true;
   }
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", SUGGERIMENTO_CAMPO);
+  testo_al_passaggio(SUGGERIMENTO_CAMPO);
 
   ImGui::SameLine();
   ImGui::SetNextItemWidth(24.0f);

@@ -38,6 +38,9 @@ std::size_t caratteri_inseribili(std::size_t lunghezza, std::size_t selezionati,
                                  std::size_t da_inserire,
                                  std::size_t massimo = MAX_CARATTERI_SIMBOLO);
 
+// Hover text of the last widget, in the Body style.
+void testo_al_passaggio(std::string_view testo);
+
 // The field itself, in the caller's row: a 36-wide text field and a 24-wide picker.
 // `sale` keeps the ids of several fields in one window apart ("simbolo_lavoro",
 // "sim_cat_0", ...). Returns true when the text changed in this frame.

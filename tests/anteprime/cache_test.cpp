@@ -40,15 +40,6 @@ TEST(NomeAnteprima, StemEdEstensione) {
   for (auto [nome, atteso] : casi) EXPECT_EQ(nome_anteprima(nome), atteso) << nome;
 }
 
-TEST(TestoUtf8, SequenzeNonValideSostituite) {
-  EXPECT_EQ(testo_utf8("C:\\Città\\✓"), "C:\\Città\\✓");
-  EXPECT_EQ(testo_utf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
-  EXPECT_EQ(testo_utf8("\xC3"), "\xEF\xBF\xBD");               // cut sequence
-  EXPECT_EQ(testo_utf8("\xE0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong: two pieces
-  EXPECT_EQ(testo_utf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
-  EXPECT_EQ(testo_utf8("\xF0\x9F\x93\x81"), "\xF0\x9F\x93\x81");
-}
-
 // What a loader finds and decodes for a path: a file, or a folder searched for its preview.
 class Caricamento : public ::testing::Test {
  protected:
@@ -64,6 +55,17 @@ TEST_F(Caricamento, CartellaConAnteprimaMaiuscola) {
   EXPECT_EQ(a->altezza, 180);
   EXPECT_TRUE(vicino(pixel(*a, 180, 90), ROSSO, 20)) << testo(pixel(*a, 180, 90));
 }
+
+#ifndef _WIN32
+// Folders are kept as Windows paths; here a backslash separates like a slash.
+TEST_F(Caricamento, BarreRovesceComeSeparatori) {
+  t.scrivi("Clienti/Rossi/anteprima.png", png(tinta(20, 20, ROSSO)));
+  std::string p = (t / "Clienti/Rossi").string();
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  EXPECT_TRUE(carica_anteprima(p));
+}
+#endif
 
 TEST_F(Caricamento, CartellaSenzaNomeGiustoNonDaNulla) {
   const Byte p = png(tinta(10, 10, ROSSO));

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
-#include <functional>
+#include <optional>
 #include <string>
+
+#include "support/ui/driver.h"
 
 namespace {
 
@@ -77,67 +78,38 @@ TEST(CampoSimboloRegole, QuattordiciPredefinitiIlPrimoVuoto) {
     EXPECT_EQ(conta_caratteri(app::SIMBOLI_PREDEFINITI[i]), 1u) << i;
 }
 
-// A bare toolkit context in which the field is drawn at a known place, with keys,
-// characters, the mouse and the clipboard fed by hand.
+// The field alone in a window, through the headless driver with the real fonts.
 class CampoSimboloUi : public ::testing::Test {
  protected:
   void SetUp() override {
-    IMGUI_CHECKVERSION();
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* px;
-    int w, h;
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-    for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
-    io.ClipboardUserData = this;
-    io.GetClipboardTextFn = [](void* u) -> const char* {
-      return static_cast<CampoSimboloUi*>(u)->appunti_.c_str();
-    };
-    io.SetClipboardTextFn = [](void* u, const char* t) {
-      static_cast<CampoSimboloUi*>(u)->appunti_ = t;
-    };
+    d_.scena([this] {
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImVec2(400, 300));
+      ImGui::Begin("prova", nullptr, ImGuiWindowFlags_NoDecoration);
+      if (campo_simbolo(testo_, "simbolo_lavoro")) ++cambi_;
+      ImGui::End();
+    });
+    d_.frame();
   }
-  void TearDown() override { ImGui::DestroyContext(ctx_); }
 
-  void frame() {
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(400, 300));
-    ImGui::Begin("prova", nullptr, ImGuiWindowFlags_NoDecoration);
-    if (campo_simbolo(testo_, "simbolo_lavoro")) ++cambi_;
-    campo_ = ImGui::GetItemRectMin();  // the picker, placed right after the field
-    ImGui::End();
-    ImGui::Render();
-  }
-  void clicca(ImVec2 p) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = p;
-    frame();
-    io.MouseDown[0] = true;
-    frame();
-    io.MouseDown[0] = false;
-    frame();
+  std::optional<test_ui::ElementoVisto> elemento(std::string_view etichetta) {
+    for (const auto& e : d_.elementi())
+      if (e.etichetta == etichetta) return e;
+    return std::nullopt;
   }
   void attiva_campo() {
-    frame();
-    clicca(ImVec2(12, 12));  // inside the 36-wide field at the window's corner
+    auto campo = elemento("##campo_simbolo_lavoro");
+    ASSERT_TRUE(campo) << d_.descrivi();
+    d_.clic(campo->centro());
     premi(ImGuiKey_End);
   }
-  void premi(ImGuiKey k, bool ctrl = false) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.KeyCtrl = ctrl;
-    io.KeysDown[k] = true;
-    frame();
-    io.KeysDown[k] = false;
-    io.KeyCtrl = false;
-    frame();
+  void premi(ImGuiKey k) {
+    d_.tasto(k);
+    d_.frames(2);
   }
   void digita(const char* utf8) {
-    ImGui::GetIO().AddInputCharactersUTF8(utf8);
-    frame();
+    d_.scrivi(utf8);
+    d_.frame();
   }
   // Characters typed one per frame, as a person types them.
   void digita_lento(const char* utf8) {
@@ -149,18 +121,32 @@ class CampoSimboloUi : public ::testing::Test {
     }
   }
   void incolla(const char* utf8) {
-    appunti_ = utf8;
-    premi(ImGuiKey_V, true);
+    ImGui::SetCurrentContext(d_.contesto());
+    ImGui::SetClipboardText(utf8);
+    d_.modificatori(true);
+    d_.tasto(ImGuiKey_V);
+    d_.frame();
+    d_.modificatori(false);
+    d_.frame();
   }
   void esci() {
     premi(ImGuiKey_Enter);
-    frame();
+    d_.frame();
+  }
+  void apri_scelta() {
+    // The picker has no label: it is the widget right of the field.
+    auto campo = elemento("##campo_simbolo_lavoro");
+    ASSERT_TRUE(campo) << d_.descrivi();
+    std::optional<test_ui::ElementoVisto> combo;
+    for (const auto& e : d_.elementi())
+      if (e.finestra == "prova" && e.min.x >= campo->max.x && !combo) combo = e;
+    ASSERT_TRUE(combo) << d_.descrivi();
+    EXPECT_FLOAT_EQ(combo->max.x - combo->min.x, 24.0f);
+    d_.clic(combo->centro());
   }
 
-  ImGuiContext* ctx_ = nullptr;
+  test_ui::Driver d_;
   std::string testo_;
-  std::string appunti_;
-  ImVec2 campo_;
   int cambi_ = 0;
 };
 
@@ -233,23 +219,40 @@ TEST_F(CampoSimboloUi, TestoLungoDelFileRestaFinoAllaCancellazione) {
 
 TEST_F(CampoSimboloUi, SceltaPredefinitaEVuota) {
   testo_ = "EV";
-  frame();
-  const ImVec2 combo = campo_;
-  clicca(ImVec2(combo.x + 8, combo.y + 8));
-  // The popup is open: find the house among its items by its label.
-  ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
-  ASSERT_NE(popup, nullptr);
-  ASSERT_TRUE(popup->Active);
-  // Cells are square and laid out left to right: the third one is the house.
-  const float x0 = popup->DC.CursorStartPos.x, y0 = popup->DC.CursorStartPos.y;
-  const ImGuiStyle& st = ImGui::GetStyle();
-  const float lato = (popup->DC.CursorMaxPos.x - x0 - 6 * st.ItemSpacing.x) / 7.0f;
-  clicca(ImVec2(x0 + 2 * (lato + st.ItemSpacing.x) + lato / 2, y0 + lato / 2));
+  d_.frame();
+  apri_scelta();
+  // Fourteen entries at size 16, the empty one shown as a dot.
+  auto punto = d_.trova_testo("\u25CF");
+  ASSERT_TRUE(punto) << d_.descrivi();
+  EXPECT_FLOAT_EQ(punto->dimensione, 16.0f);
+  for (std::string_view s : app::SIMBOLI_PREDEFINITI) {
+    if (!s.empty()) {
+      EXPECT_TRUE(d_.trova_testo(s)) << s;
+    }
+  }
+  ASSERT_TRUE(d_.clicca("\U0001F3E0"));
   EXPECT_EQ(testo_, "\U0001F3E0");
-  frame();
-  clicca(ImVec2(combo.x + 8, combo.y + 8));
-  clicca(ImVec2(x0 + lato / 2, y0 + lato / 2));
+  d_.frame();
+  EXPECT_FALSE(d_.trova_testo("\u25CF"));  // the popup closed
+  apri_scelta();
+  ASSERT_TRUE(d_.clicca("\u25CF"));
   EXPECT_EQ(testo_, "");
+}
+
+TEST_F(CampoSimboloUi, SuggerimentoDelVuoto) {
+  apri_scelta();
+  auto punto = d_.posizione_di("\u25CF");
+  ASSERT_TRUE(punto);
+  d_.muovi_mouse(*punto);
+  d_.frames(3);
+  EXPECT_TRUE(d_.trova_testo("Nessun simbolo (punto bianco)")) << d_.descrivi();
+  EXPECT_FALSE(d_.trova_testo("Testo libero (max 3 caratteri), es. \u00ABA\u00BB, \u00ABC4\u00BB, \u00ABEV\u00BB"));
+  auto campo = elemento("##campo_simbolo_lavoro");
+  ASSERT_TRUE(campo);
+  d_.clic(ImVec2(350, 280));  // closes the picker
+  d_.muovi_mouse(campo->centro());
+  d_.frames(3);
+  EXPECT_TRUE(d_.trova_testo("Testo libero (max 3 caratteri), es. \u00ABA\u00BB, \u00ABC4\u00BB, \u00ABEV\u00BB")) << d_.descrivi();
 }
 
 }  // namespace

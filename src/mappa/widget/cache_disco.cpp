@@ -1,17 +1,16 @@
 #include "mappa/widget/cache_disco.h"
 
+#include "piattaforma/file.h"
+
 #include <curl/curl.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <system_error>
-#include <thread>
 
 namespace mappa_widget {
 namespace fs = std::filesystem;
@@ -69,33 +68,13 @@ std::optional<std::vector<std::uint8_t>> leggi_file(const fs::path& p) {
   return b;
 }
 
-// Writes to a sibling temporary file and renames it over the target, so a reader sees
-// either the old entry or the new one, never half of one.
+// Readers see either the old entry or the new one, never half of one.
 bool scrivi_file_atomico(const fs::path& p, const std::vector<std::uint8_t>& dati) {
-  static std::atomic<std::uint64_t> contatore{0};
-  std::error_code ec;
-  fs::create_directories(p.parent_path(), ec);
-  if (ec) return false;
+  if (piattaforma::crea_cartelle(p.parent_path())) return false;
   fs::path tmp = p;
-  tmp += "." + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + "-" +
-         std::to_string(contatore.fetch_add(1)) + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(reinterpret_cast<const char*>(dati.data()), static_cast<std::streamsize>(dati.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  fs::rename(tmp, p, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  tmp += ".tmp";
+  const std::string_view contenuto(reinterpret_cast<const char*>(dati.data()), dati.size());
+  return !piattaforma::scrivi_atomico(p, tmp, contenuto);
 }
 
 std::string_view spazi_via(std::string_view s) {
@@ -146,12 +125,9 @@ fs::path CacheDisco::percorso(std::string_view url) const {
   return cartella_ / h.substr(0, 2) / (h + ".tile");
 }
 
-std::optional<VoceCache> CacheDisco::leggi(std::string_view url) const {
-  auto b = leggi_file(percorso(url));
-  if (!b || b->size() < MAGIA.size() ||
-      !std::equal(MAGIA.begin(), MAGIA.end(), b->begin()))
-    return std::nullopt;
-  Lettore l{*b, MAGIA.size()};
+std::optional<VoceCache> decodifica_voce(const std::vector<std::uint8_t>& b, std::string_view url) {
+  if (b.size() < MAGIA.size() || !std::equal(MAGIA.begin(), MAGIA.end(), b.begin())) return std::nullopt;
+  Lettore l{b, MAGIA.size()};
   VoceCache v;
   const std::string url_salvato = l.testo();
   v.scadenza = static_cast<std::int64_t>(l.uint(8));
@@ -159,14 +135,12 @@ std::optional<VoceCache> CacheDisco::leggi(std::string_view url) const {
   v.ultima_modifica = l.testo();
   const std::uint64_t n = l.uint(8);
   // The URL is stored too: a file that belongs to another URL is a miss, not a wrong tile.
-  if (!l.ok || url_salvato != url || n > CORPO_MASSIMO || b->size() - l.pos != n)
-    return std::nullopt;
-  v.corpo.assign(b->begin() + static_cast<std::ptrdiff_t>(l.pos), b->end());
+  if (!l.ok || url_salvato != url || n > CORPO_MASSIMO || b.size() - l.pos != n) return std::nullopt;
+  v.corpo.assign(b.begin() + static_cast<std::ptrdiff_t>(l.pos), b.end());
   return v;
 }
 
-bool CacheDisco::scrivi(std::string_view url, const VoceCache& v) const {
-  if (v.corpo.size() > CORPO_MASSIMO) return false;
+std::vector<std::uint8_t> codifica_voce(std::string_view url, const VoceCache& v) {
   std::vector<std::uint8_t> b(MAGIA.begin(), MAGIA.end());
   b.reserve(b.size() + url.size() + v.etag.size() + v.ultima_modifica.size() + v.corpo.size() + 32);
   metti_testo(b, url);
@@ -175,7 +149,18 @@ bool CacheDisco::scrivi(std::string_view url, const VoceCache& v) const {
   metti_testo(b, v.ultima_modifica);
   metti_u64(b, v.corpo.size());
   b.insert(b.end(), v.corpo.begin(), v.corpo.end());
-  return scrivi_file_atomico(percorso(url), b);
+  return b;
+}
+
+std::optional<VoceCache> CacheDisco::leggi(std::string_view url) const {
+  auto b = leggi_file(percorso(url));
+  if (!b) return std::nullopt;
+  return decodifica_voce(*b, url);
+}
+
+bool CacheDisco::scrivi(std::string_view url, const VoceCache& v) const {
+  if (v.corpo.size() > CORPO_MASSIMO) return false;
+  return scrivi_file_atomico(percorso(url), codifica_voce(url, v));
 }
 
 void CacheDisco::rimuovi(std::string_view url) const {

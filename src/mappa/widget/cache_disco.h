@@ -48,6 +48,11 @@ struct Freschezza {
 Freschezza freschezza_da_intestazioni(std::string_view cache_control, std::string_view expires,
                                       std::string_view age, std::int64_t adesso);
 
+// The bytes of a cache file, and back; a file that is not exactly one entry of `url` is
+// nothing.
+std::vector<std::uint8_t> codifica_voce(std::string_view url, const VoceCache& voce);
+std::optional<VoceCache> decodifica_voce(const std::vector<std::uint8_t>& file, std::string_view url);
+
 std::string sha256_esadecimale(std::string_view testo);
 
 }  // namespace mappa_widget

@@ -44,7 +44,9 @@ class CartellaTemp {
   fs::path p_;
 };
 
-inline std::vector<std::uint8_t> codifica_jpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+// A JPEG of one colour, or with `motivo` a textured one about as large as a real map tile.
+inline std::vector<std::uint8_t> codifica_jpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                               bool motivo = false) {
   jpeg_compress_struct c{};
   jpeg_error_mgr err{};
   c.err = jpeg_std_error(&err);
@@ -66,6 +68,14 @@ inline std::vector<std::uint8_t> codifica_jpeg(int w, int h, std::uint8_t r, std
     riga[x * 3 + 2] = b;
   }
   while (c.next_scanline < c.image_height) {
+    if (motivo) {
+      const int y = static_cast<int>(c.next_scanline);
+      for (int x = 0; x < w; ++x) {
+        riga[x * 3] = static_cast<std::uint8_t>(r + ((x * 7 + y * 3) % 64));
+        riga[x * 3 + 1] = static_cast<std::uint8_t>(g + ((x ^ y) % 48));
+        riga[x * 3 + 2] = static_cast<std::uint8_t>(b + ((x * y) % 32));
+      }
+    }
     JSAMPROW p = riga.data();
     jpeg_write_scanlines(&c, &p, 1);
   }

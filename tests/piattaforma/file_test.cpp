@@ -1,0 +1,206 @@
+// Files, folders and processes of the platform layer, on real temporary folders.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "piattaforma/cartelle.h"
+#include "piattaforma/file.h"
+#include "piattaforma/processi.h"
+#include "piattaforma/utf8.h"
+
+namespace fs = std::filesystem;
+using namespace piattaforma;
+
+namespace {
+
+class Cartella : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("ml-piatt-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path scrivi(const std::string& nome, const std::string& testo) {
+    const fs::path p = dir_ / nome;
+    std::ofstream(p, std::ios::binary) << testo;
+    return p;
+  }
+  static std::string contenuto(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  fs::path dir_;
+};
+
+TEST(TestoErrore, MessaggioDelSistemaConNumero) {
+  EXPECT_EQ(testo_errore_os(2), "No such file or directory (os error 2)");
+  EXPECT_EQ(testo_errore(std::error_code(21, std::generic_category())),
+            "Is a directory (os error 21)");
+}
+
+TEST_F(Cartella, LetturaDistingueIlFileMancante) {
+  EXPECT_EQ(leggi_file(dir_ / "manca.json").esito, Lettura::NonTrovato);
+  EXPECT_EQ(leggi_file(dir_ / "manca" / "x.json").esito, Lettura::NonTrovato);
+
+  const auto l = leggi_file(scrivi("a.json", std::string("ab\0c", 4)));
+  EXPECT_EQ(l.esito, Lettura::Letto);
+  EXPECT_EQ(l.contenuto, std::string("ab\0c", 4));
+
+  // A folder where a file is expected, a file where a folder is expected: other errors.
+  fs::create_directory(dir_ / "cartella");
+  auto d = leggi_file(dir_ / "cartella");
+  EXPECT_EQ(d.esito, Lettura::Fallito);
+  EXPECT_EQ(d.errore, "Is a directory (os error 21)");
+  d = leggi_file(dir_ / "a.json" / "x");
+  EXPECT_EQ(d.esito, Lettura::Fallito);
+  EXPECT_EQ(d.errore, "Not a directory (os error 20)");
+}
+
+TEST_F(Cartella, ScritturaAtomicaSostituisceIlFile) {
+  const fs::path dest = scrivi("dati.json", "vecchio");
+  const fs::path tmp = dir_ / "dati.json.tmp";
+  EXPECT_EQ(scrivi_atomico(dest, tmp, "nuovo"), std::nullopt);
+  EXPECT_EQ(contenuto(dest), "nuovo");
+  EXPECT_FALSE(fs::exists(tmp));
+  EXPECT_EQ(scrivi_atomico(dir_ / "nuovo.json", dir_ / "nuovo.json.tmp", ""), std::nullopt);
+  EXPECT_TRUE(fs::exists(dir_ / "nuovo.json"));
+}
+
+TEST_F(Cartella, TemporaneoRecenteVuolDireUnAltroSalvataggio) {
+  const fs::path dest = scrivi("dati.json", "vecchio");
+  const fs::path tmp = scrivi("dati.json.tmp", "a metà");
+  const auto e = scrivi_atomico(dest, tmp, "nuovo");
+  EXPECT_EQ(e, std::optional<std::string>("File exists (os error 17)"));
+  EXPECT_EQ(contenuto(dest), "vecchio");
+  EXPECT_EQ(contenuto(tmp), "a metà");  // someone else's: left alone
+
+  // An old leftover is removed and the write goes through.
+  fs::last_write_time(tmp, fs::file_time_type::clock::now() - std::chrono::seconds(31));
+  EXPECT_EQ(scrivi_atomico(dest, tmp, "nuovo"), std::nullopt);
+  EXPECT_EQ(contenuto(dest), "nuovo");
+  EXPECT_FALSE(fs::exists(tmp));
+}
+
+TEST_F(Cartella, ScritturaFallitaLasciaIlDestinoEPulisce) {
+  // The target is a folder: the rename fails, the temporary file goes away.
+  fs::create_directories(dir_ / "dest" / "dentro");
+  auto e = scrivi_atomico(dir_ / "dest", dir_ / "dest.json.tmp", "x");
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(*e, "Is a directory (os error 21)");
+  EXPECT_FALSE(fs::exists(dir_ / "dest.json.tmp"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "dest" / "dentro"));
+
+  // Missing folder, and a folder that is a file.
+  e = scrivi_atomico(dir_ / "no" / "d.json", dir_ / "no" / "d.json.tmp", "x");
+  EXPECT_EQ(e, std::optional<std::string>("No such file or directory (os error 2)"));
+  scrivi("file", "");
+  e = scrivi_atomico(dir_ / "file" / "d.json", dir_ / "file" / "d.json.tmp", "x");
+  EXPECT_EQ(e, std::optional<std::string>("Not a directory (os error 20)"));
+}
+
+TEST_F(Cartella, OperazioniSuFile) {
+  const fs::path a = scrivi("a", "A");
+  const fs::path b = scrivi("b", "B");
+  EXPECT_EQ(copia_sostituendo(a, b), std::nullopt);
+  EXPECT_EQ(contenuto(b), "A");
+  EXPECT_TRUE(copia_sostituendo(dir_ / "manca", b).has_value());
+  EXPECT_EQ(rinomina_sostituendo(a, b), std::nullopt);
+  EXPECT_FALSE(fs::exists(a));
+  EXPECT_EQ(rimuovi_file(b), std::nullopt);
+  EXPECT_EQ(rimuovi_file(b), std::optional<std::string>("No such file or directory (os error 2)"));
+
+  EXPECT_EQ(crea_cartelle(dir_ / "x" / "y" / "z"), std::nullopt);
+  EXPECT_TRUE(fs::is_directory(dir_ / "x" / "y" / "z"));
+  scrivi("f", "");
+  EXPECT_TRUE(crea_cartelle(dir_ / "f" / "g").has_value());
+
+  const fs::path eseg = scrivi("prog", "#!/bin/sh\n");
+  EXPECT_EQ(rendi_eseguibile(eseg), std::nullopt);
+  EXPECT_NE(fs::status(eseg).permissions() & fs::perms::owner_exec, fs::perms::none);
+}
+
+TEST_F(Cartella, OraDiModificaAPienaRisoluzione) {
+  EXPECT_EQ(ora_modifica(dir_ / "manca"), std::nullopt);
+  const fs::path p = scrivi("a", "x");
+  const auto t = fs::file_time_type::clock::now() - std::chrono::nanoseconds(123456789);
+  fs::last_write_time(p, t);
+  EXPECT_EQ(ora_modifica(p), std::optional<OraFile>(t));
+}
+
+TEST(Percorsi, TestoNonValidoDiventaSostituto) {
+  EXPECT_EQ(testo_da_percorso(fs::path("/tmp/ab\xff" "c")), "/tmp/ab\uFFFD" "c");
+  EXPECT_EQ(testo_da_percorso(percorso_da_testo("/tmp/città")), "/tmp/città");
+}
+
+TEST(Utf8, ValidazioneESostituzione) {
+  EXPECT_TRUE(utf8_valido("àèì ★ \U0001F600 plain ascii text longer than eight"));
+  for (const char* bad : {"\xff", "\xc0\xaf", "\xed\xa0\x80", "\xe2\x82", "abcdefgh\x80"}) {
+    EXPECT_FALSE(utf8_valido(bad)) << bad;
+  }
+  EXPECT_EQ(utf8_sostituito("a\xe2\x82z"), "a\uFFFDz");
+  EXPECT_EQ(utf8_sostituito("\xff\xfe"), "\uFFFD\uFFFD");
+  EXPECT_EQ(utf8_sostituito("ok è"), "ok è");
+}
+
+class Ambiente : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+      const char* x = std::getenv(v);
+      salvate_.emplace_back(v, x ? std::optional<std::string>(x) : std::nullopt);
+    }
+  }
+  void TearDown() override {
+    for (auto& [k, v] : salvate_) {
+      if (v) {
+        setenv(k.c_str(), v->c_str(), 1);
+      } else {
+        unsetenv(k.c_str());
+      }
+    }
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> salvate_;
+};
+
+TEST_F(Ambiente, CartelleNoteXdgOppureCasa) {
+  setenv("HOME", "/casa/utente", 1);
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("XDG_CACHE_HOME", "relativa", 1);  // not absolute: ignored
+  EXPECT_EQ(cartella_dati_roaming(), std::optional<fs::path>("/casa/utente/.config"));
+  EXPECT_EQ(cartella_dati_locali(), std::optional<fs::path>("/casa/utente/.cache"));
+  setenv("XDG_CONFIG_HOME", "/cfg", 1);
+  setenv("XDG_CACHE_HOME", "/cache", 1);
+  EXPECT_EQ(cartella_dati_roaming(), std::optional<fs::path>("/cfg"));
+  EXPECT_EQ(cartella_dati_locali(), std::optional<fs::path>("/cache"));
+}
+
+TEST_F(Cartella, ProcessoConArgomentiSenzaShell) {
+  // A name that a shell would split and expand arrives whole.
+  const fs::path da = scrivi("a b;$(x) 'c'", "contenuto");
+  const fs::path a = dir_ / "copia";
+  ASSERT_EQ(avvia_processo({"cp", da.string(), a.string()}), std::nullopt);
+  for (int i = 0; i < 2000 && contenuto(a) != "contenuto"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(contenuto(a), "contenuto");
+
+  EXPECT_EQ(avvia_processo({"programma-che-non-esiste-xyz"}),
+            std::optional<std::string>("No such file or directory (os error 2)"));
+  EXPECT_TRUE(avvia_processo({}).has_value());
+}
+
+TEST(Processo, PercorsoEseguibile) {
+  const auto p = percorso_eseguibile();
+  ASSERT_TRUE(p.has_value());
+  EXPECT_TRUE(p->is_absolute());
+  EXPECT_TRUE(fs::is_regular_file(*p));
+}
+
+}  // namespace
