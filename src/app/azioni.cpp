@@ -63,7 +63,8 @@ namespace {
 
 void nuovo_qui(Applicazione& app, mappa_widget::Posizione p) {
   std::string indirizzo;
-  (void)indirizzo_del_segnaposto;
+  if (app.segnaposto)
+    indirizzo = indirizzo_del_segnaposto(app.segnaposto->label, {app.segnaposto->lat, app.segnaposto->lon}, p);
   nuovo_lavoro_in(app, p.lat, p.lon, std::move(indirizzo));
 }
 
