@@ -25,7 +25,9 @@ void apri_cartella_di(Applicazione& app, std::uint64_t id) {
                                      std::nullopt};
     return;
   }
-  const std::filesystem::path percorso = piattaforma::percorso_da_testo(cartella_di(app, l->cartella));
+  // Stored as Windows text; opened and tested as a path of this system.
+  const std::filesystem::path percorso =
+      piattaforma::percorso_locale(model::cartella_lavoro(app.impostazioni.archivio_base, l->cartella));
   if (std::optional<std::string> errore = apri_cartella(piattaforma::testo_da_percorso(percorso))) {
     std::error_code ec;
     const bool esiste = std::filesystem::exists(percorso, ec);

@@ -2,7 +2,6 @@
 
 #include "app/applicazione.h"
 #include "model/file_dati.h"
-#include "model/percorsi.h"
 #include "piattaforma/file.h"
 
 namespace app {
@@ -23,11 +22,6 @@ bool salva_dati(Applicazione& app, const std::function<void(model::Archivio&)>& 
   const bool scritto = model::salva_con_ricarica(app, modifica);
   ++app.revisione_archivio;
   return scritto;
-}
-
-std::string cartella_di(const Applicazione& app, const std::string& cartella) {
-  return piattaforma::testo_da_percorso(
-      piattaforma::percorso_locale(model::cartella_lavoro(app.impostazioni.archivio_base, cartella)));
 }
 
 }  // namespace app

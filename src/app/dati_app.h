@@ -18,7 +18,4 @@ void ricarica_dati_se_cambiati(Applicazione& app);
 // Reload-before-save, the change, the write; failures in `messaggio`. True when written.
 bool salva_dati(Applicazione& app, const std::function<void(model::Archivio&)>& modifica);
 
-// A job's folder under the archive base folder, as a path of this system (UTF-8 text).
-std::string cartella_di(const Applicazione& app, const std::string& cartella);
-
 }  // namespace app
