@@ -648,6 +648,7 @@ TEST_F(AppTest, IlPrimoPassoDelFramePrendeLaRispostaDellaRicerca) {
 TEST_F(AppTest, CorpoDelPannelloLateraleConIMarginiPropri) {
   ImVec2 inizio, spazio;
   CorpiPannelli corpi = corpi_del_programma();
+  corpi.superiore = [](Applicazione&) { ImGui::Dummy(ImVec2(0.0f, 20.0f)); };
   corpi.laterale = [&](std::vector<AzioneUi>&, Applicazione&) {
     inizio = ImGui::GetCursorScreenPos();
     spazio = ImGui::GetContentRegionAvail();
