@@ -10,9 +10,11 @@
 
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
+#include "app/dialoghi.h"
 #include "app/stile.h"
 #include "model/file_dati.h"
 #include "piattaforma/file.h"
+#include "piattaforma/processi.h"
 #include "support/ui/driver.h"
 
 namespace {
@@ -417,6 +419,35 @@ TEST_F(ModuloTest, ScegliImmagineSenzaCartellaPercorsoAssoluto) {
   servizi.risposte_dialoghi.push_back((dir / "foto" / "fronte.png").string());
   ASSERT_TRUE(clicca("Scegli\u2026"));
   EXPECT_EQ(m().lavoro.immagine, "foto/fronte.png");
+}
+
+TEST_F(ModuloTest, ApriLaCartellaOMostraLErroreNelModulo) {
+  std::vector<std::vector<std::string>> avviati;
+  app::imposta_avvio_processo([&](const std::vector<std::string>& arg) -> std::optional<std::string> {
+    avviati.push_back(arg);
+    return std::nullopt;
+  });
+  const fs::path dir = utente_.radice() / "arch" / "Villa";
+  fs::create_directories(dir);
+  a().impostazioni.archivio_base = (utente_.radice() / "arch").string();
+  apri_nuovo("Villa");
+  m().lavoro.cartella = "Manca";
+  driver_.frames(3);
+  ASSERT_TRUE(clicca("Apri"));
+  ASSERT_TRUE(a().modulo);
+  EXPECT_EQ(m().errore, "Cartella non trovata:\n" + (utente_.radice() / "arch" / "Manca").string());
+  EXPECT_TRUE(avviati.empty());
+  EXPECT_FALSE(a().messaggio);
+
+  m().lavoro.cartella = "Villa";
+  driver_.frames(3);
+  ASSERT_TRUE(clicca("Apri"));
+  ASSERT_EQ(avviati.size(), 1u);
+  EXPECT_EQ(avviati[0].back(), dir.string());
+  // The earlier error stays until the form closes.
+  EXPECT_TRUE(m().errore);
+  app::imposta_avvio_processo(
+      [](const std::vector<std::string>& arg) { return piattaforma::avvia_processo(arg); });
 }
 
 TEST_F(ModuloTest, TogliImmagineAncheSeSoloSpazi) {
