@@ -12,6 +12,7 @@
 #include <limits>
 #include <system_error>
 
+#include "anteprime/anteprime.h"
 #include "anteprime/vista.h"
 #include "app/applicazione.h"
 #include "app/campo_simbolo.h"
@@ -206,7 +207,9 @@ void anteprima_lavoro(ModuloLavoro& m, const DatiModulo& d, RichiesteModulo& r) 
     if (ImGui::SmallButton("\u2716")) m.lavoro.immagine.clear();
     testo_al_passaggio("Togli immagine");
   }
-  if (d.cache) anteprime::anteprima_modulo(*d.cache, d.sorgente, d.ridisegno);
+  if (d.cache)
+    anteprime::anteprima_modulo(*d.cache, anteprime::sorgente_anteprima(d.archivio_base, m.lavoro),
+                                d.ridisegno);
   ImGui::EndGroup();
 }
 
@@ -372,7 +375,9 @@ void applica_richieste_modulo(Applicazione& app, const RichiesteModulo& r) {
                                      inizio_immagine(app, app.modulo->lavoro.cartella));
     if (scelta) {
       immagine_scelta(app, app.modulo->lavoro, *scelta);
-      // The newly chosen picture's preview is loaded afresh: forget its source here.
+      // The newly chosen picture is loaded afresh.
+      if (auto p = anteprime::sorgente_anteprima(app.impostazioni.archivio_base, app.modulo->lavoro))
+        anteprime::dimentica_anteprima(app.cache_anteprime, *p);
     }
   }
   if (r.richiesta_apri) {
@@ -396,6 +401,7 @@ void finestra_modulo(Applicazione& app) {
   d.categorie = model::clona_categorie(app.archivio.categorie);
   if (d.categorie.empty()) d.categorie = model::categorie_predefinite();
   d.ridisegno = ridisegno_di(app);
+  d.cache = &app.cache_anteprime;
   const RichiesteModulo r = finestra_lavoro(app, *app.modulo, d);
   applica_richieste_modulo(app, r);
 }
@@ -409,7 +415,9 @@ void salva_modulo(Applicazione& app) {
   ModuloLavoro m = std::move(*app.modulo);
   app.modulo.reset();
   m.errore.reset();
-  // The saved job's preview is loaded afresh: forget its source here.
+  // The saved job's preview is loaded afresh.
+  if (auto p = anteprime::sorgente_anteprima(app.impostazioni.archivio_base, m.lavoro))
+    anteprime::dimentica_anteprima(app.cache_anteprime, *p);
   std::uint64_t id = m.lavoro.id;
   const bool nuovo = m.nuovo;
   salva_dati(app, [&](model::Archivio& a) {

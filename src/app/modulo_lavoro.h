@@ -45,7 +45,6 @@ struct DatiModulo {
   std::string archivio_base;
   std::vector<model::Categoria> categorie;  // a copy; never empty
   anteprime::CacheAnteprime* cache = nullptr;
-  std::optional<std::string> sorgente;  // of the working copy's preview
   piattaforma::Ridisegno ridisegno;
 };
 

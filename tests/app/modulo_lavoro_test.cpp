@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/ambiente_app.h"
+#include "anteprime/anteprime.h"
 #include "app/applicazione.h"
 #include "app/dialoghi.h"
 #include "app/stile.h"
@@ -448,6 +449,41 @@ TEST_F(ModuloTest, ApriLaCartellaOMostraLErroreNelModulo) {
   EXPECT_TRUE(m().errore);
   app::imposta_avvio_processo(
       [](const std::vector<std::string>& arg) { return piattaforma::avvia_processo(arg); });
+}
+
+TEST_F(ModuloTest, AnteprimaNellaCellaEDimenticataDopoScelta) {
+  // Loaders run at once on the UI thread, and are counted.
+  int caricamenti = 0;
+  a().cache_anteprime = anteprime::CacheAnteprime([&](std::function<void()> corpo) {
+    ++caricamenti;
+    corpo();
+    return true;
+  });
+  const fs::path dir = utente_.radice() / "Villa";
+  fs::create_directories(dir);
+  apri_nuovo("Villa");
+  EXPECT_EQ(caricamenti, 0);  // no folder, no picture: no source
+  EXPECT_FALSE(driver_.trova_testo("Nessuna immagine"));
+
+  m().lavoro.cartella = dir.string();
+  driver_.frames(4);
+  EXPECT_EQ(caricamenti, 1);
+  EXPECT_TRUE(driver_.trova_testo("Nessuna immagine")) << driver_.descrivi();
+
+  // Choosing a picture forgets its preview, so that it is loaded again.
+  const std::string foto = (dir / "foto.png").string();
+  driver_.servizi().risposte_dialoghi.push_back(foto);
+  ASSERT_TRUE(clicca("Scegli\u2026"));
+  EXPECT_EQ(m().lavoro.immagine, "foto.png");
+  EXPECT_EQ(caricamenti, 2);
+  driver_.servizi().risposte_dialoghi.push_back(foto);
+  ASSERT_TRUE(clicca("Scegli\u2026"));
+  EXPECT_EQ(caricamenti, 3);
+
+  // Saving forgets the saved job's preview too.
+  ASSERT_NE(a().cache_anteprime.cerca(foto), nullptr);
+  app::salva_modulo(a());
+  EXPECT_EQ(a().cache_anteprime.cerca(foto), nullptr);
 }
 
 TEST_F(ModuloTest, TogliImmagineAncheSeSoloSpazi) {
