@@ -207,9 +207,8 @@ void anteprima_lavoro(ModuloLavoro& m, const DatiModulo& d, RichiesteModulo& r) 
     if (ImGui::SmallButton("\u2716")) m.lavoro.immagine.clear();
     testo_al_passaggio("Togli immagine");
   }
-  if (d.cache)
-    anteprime::anteprima_modulo(*d.cache, anteprime::sorgente_anteprima(d.archivio_base, m.lavoro),
-                                d.ridisegno);
+  // The source of the working copy as edited so far in this frame.
+  if (d.cache) anteprime::anteprima_modulo(*d.cache, d.archivio_base, m.lavoro, d.ridisegno);
   ImGui::EndGroup();
 }
 
@@ -375,9 +374,8 @@ void applica_richieste_modulo(Applicazione& app, const RichiesteModulo& r) {
                                      inizio_immagine(app, app.modulo->lavoro.cartella));
     if (scelta) {
       immagine_scelta(app, app.modulo->lavoro, *scelta);
-      // The newly chosen picture is loaded afresh.
-      if (auto p = anteprime::sorgente_anteprima(app.impostazioni.archivio_base, app.modulo->lavoro))
-        anteprime::dimentica_anteprima(app.cache_anteprime, *p);
+      // The newly chosen picture's preview is loaded afresh.
+      anteprime::dimentica_anteprima_di(app.cache_anteprime, app.impostazioni.archivio_base, app.modulo->lavoro);
     }
   }
   if (r.richiesta_apri) {
@@ -416,8 +414,7 @@ void salva_modulo(Applicazione& app) {
   app.modulo.reset();
   m.errore.reset();
   // The saved job's preview is loaded afresh.
-  if (auto p = anteprime::sorgente_anteprima(app.impostazioni.archivio_base, m.lavoro))
-    anteprime::dimentica_anteprima(app.cache_anteprime, *p);
+  anteprime::dimentica_anteprima_di(app.cache_anteprime, app.impostazioni.archivio_base, m.lavoro);
   std::uint64_t id = m.lavoro.id;
   const bool nuovo = m.nuovo;
   salva_dati(app, [&](model::Archivio& a) {
