@@ -5,6 +5,7 @@
 #include <imgui_internal.h>
 
 #include <filesystem>
+#include <thread>
 #include <optional>
 #include <string>
 
@@ -484,6 +485,65 @@ TEST_F(ModuloTest, AnteprimaNellaCellaEDimenticataDopoScelta) {
   ASSERT_NE(a().cache_anteprime.cerca(foto), nullptr);
   app::salva_modulo(a());
   EXPECT_EQ(a().cache_anteprime.cerca(foto), nullptr);
+}
+
+TEST_F(ModuloTest, TrovaAvviaLaRicercaDelModulo) {
+  apri_nuovo("Villa");
+  m().lavoro.indirizzo = "46.2, 8.95";  // typed coordinates: answered without a request
+  driver_.frames(2);
+  ASSERT_TRUE(driver_.clicca("Trova"));
+  EXPECT_EQ(a().tipo_ricerca, ricerca::DestinazioneRicerca::ModuloLavoro);
+  // The worker answers through its channel; the frame takes the answer.
+  for (int i = 0; i < 100000 && a().ricevitore_ricerca; ++i) {
+    std::this_thread::yield();
+    driver_.frame();
+  }
+  ASSERT_FALSE(a().ricevitore_ricerca);
+  ASSERT_TRUE(a().modulo);
+  EXPECT_DOUBLE_EQ(m().lavoro.lat, 46.2);
+  EXPECT_DOUBLE_EQ(m().lavoro.lon, 8.95);
+  EXPECT_EQ(m().lavoro.indirizzo, "46.2, 8.95");
+}
+
+TEST_F(ModuloTest, SpinnerAlPostoDiTrovaSoloPerLaRicercaDelModulo) {
+  apri_nuovo("Villa");
+  auto [mittente, ricevitore] = ricerca::CanaleRicerca::nuovo();
+  a().ricevitore_ricerca = std::move(ricevitore);
+  a().tipo_ricerca = ricerca::DestinazioneRicerca::ModuloLavoro;
+  driver_.frames(2);
+  EXPECT_FALSE(driver_.trova_testo("Trova"));
+  a().tipo_ricerca = ricerca::DestinazioneRicerca::RigaRicerca;  // the search row's
+  driver_.frames(2);
+  EXPECT_TRUE(driver_.trova_testo("Trova"));
+  a().ricevitore_ricerca.reset();
+}
+
+TEST_F(ModuloTest, SegnapostoTolteSoloSalvandoUnNuovoLavoro) {
+  const ricerca::RisultatoRicerca segno{"Piazza Grande, Locarno", 46.17, 8.79};
+  a().segnaposto = segno;
+  a().archivio.lavori = {lavoro(3, "Tre")};
+  apri_nuovo("Nuovo");
+  ASSERT_TRUE(clicca("Annulla"));
+  EXPECT_EQ(a().segnaposto, segno);
+  apri_modifica(0);
+  ASSERT_TRUE(clicca("Salva"));
+  EXPECT_FALSE(a().modulo);
+  EXPECT_EQ(a().segnaposto, segno);
+  apri_nuovo("  ");
+  ASSERT_TRUE(clicca("Salva"));  // refused: blank name
+  EXPECT_EQ(a().segnaposto, segno);
+  m().lavoro.nome = "Nuovo";
+  ASSERT_TRUE(clicca("Salva"));
+  EXPECT_FALSE(a().segnaposto);
+
+  // Also when the write fails.
+  a().segnaposto = segno;
+  prova_app::scrivi(utente_.radice() / "blocco", "x");
+  dati_in(utente_.radice() / "blocco" / "lavori.json");
+  apri_nuovo("Altro");
+  app::salva_modulo(a());
+  EXPECT_TRUE(a().messaggio);
+  EXPECT_FALSE(a().segnaposto);
 }
 
 TEST_F(ModuloTest, TogliImmagineAncheSeSoloSpazi) {
