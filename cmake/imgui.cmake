@@ -30,4 +30,11 @@ add_library(imgui_backend STATIC
   ${ML_IMGUI_DIR}/backends/imgui_impl_glfw.cpp
   ${ML_IMGUI_DIR}/backends/imgui_impl_opengl3.cpp)
 target_include_directories(imgui_backend SYSTEM PUBLIC ${ML_IMGUI_DIR}/backends)
+if(NOT WIN32)
+  # The renderer's bundled GL loader of this version writes one entry past its table; the
+  # system's GL library exports every entry point, so the renderer links to them directly.
+  set_source_files_properties(${ML_IMGUI_DIR}/backends/imgui_impl_opengl3.cpp PROPERTIES
+    COMPILE_DEFINITIONS "IMGUI_IMPL_OPENGL_LOADER_CUSTOM;GL_GLEXT_PROTOTYPES"
+    COMPILE_OPTIONS "-include;GL/gl.h")
+endif()
 target_link_libraries(imgui_backend PUBLIC imgui PkgConfig::GLFW OpenGL::GL ${CMAKE_DL_LIBS})

@@ -95,6 +95,10 @@ void carica_font(ImFontAtlas& atlante, float densita) {
   g_font.densita = densita;
 }
 
+bool font_caricati(const ImFontAtlas& atlante) {
+  return g_font.atlante == &atlante && atlante.IsBuilt() && !atlante.Fonts.empty();
+}
+
 ImFont* font_karla(float dimensione, bool grassetto) {
   if (!g_font.atlante) return nullptr;
   return (grassetto ? g_font.grassetto : g_font.normale)[indice_piu_vicino(dimensione)];

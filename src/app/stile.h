@@ -42,6 +42,9 @@ inline constexpr std::array<float, 10> DIMENSIONI_TESTO = {9.5f, 10.5f, 11.0f, 1
 // The atlas keeps no copy of the font files afterwards. Makes Body the default font.
 void carica_font(ImFontAtlas& atlante, float densita = 1.0f);
 
+// Whether `atlante` already holds the fonts of carica_font.
+bool font_caricati(const ImFontAtlas& atlante);
+
 // The font baked nearest to `dimensione` (exact for the sizes above); nullptr before
 // carica_font. Draw it at `dimensione`, not at its own FontSize.
 ImFont* font_karla(float dimensione, bool grassetto);

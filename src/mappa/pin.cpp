@@ -1,14 +1,8 @@
 #include "mappa/pin.h"
 
-#include <cfloat>
+#include "app/testo.h"
 
 namespace mappa {
-namespace {
-
-// Karla regular: the proportional family's first font.
-ImFont* font_simbolo() { return ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetFont(); }
-
-}  // namespace
 
 std::size_t punti_codice(std::string_view testo) {
   std::size_t n = 0;
@@ -72,13 +66,10 @@ void disegna_pin(ImDrawList* painter, float x, float y, ImU32 colore, std::strin
   painter->AddCircle(g.testa, g.raggio, COLORE_CONTORNO_PIN, 0, SPESSORE_CONTORNO_PIN);
   painter->AddTriangleFilled(g.copertura[0], g.copertura[1], g.copertura[2], colore);
   if (g.dimensione_testo > 0.0f) {
-    if (ImFont* font = font_simbolo()) {
-      const char* inizio = simbolo.data();
-      const char* fine = inizio + simbolo.size();
-      const ImVec2 misura = font->CalcTextSizeA(g.dimensione_testo, FLT_MAX, 0.0f, inizio, fine);
-      const ImVec2 pos(g.testa.x - misura.x * 0.5f, g.testa.y - misura.y * 0.5f);
-      painter->AddText(font, g.dimensione_testo, pos, g.colore_testo, inizio, fine);
-    }
+    // Karla regular with its fallbacks, so that preset symbols and emoji show too.
+    const app::TestoKarla t = app::testo_karla(simbolo, g.dimensione_testo, g.colore_testo, false, 0.0f);
+    const ImVec2 misura = t.misura();
+    t.disegna(painter, ImVec2(g.testa.x - misura.x * 0.5f, g.testa.y - misura.y * 0.5f));
   } else {
     painter->AddCircleFilled(g.testa, g.raggio_punto, IM_COL32(255, 255, 255, 255));
   }

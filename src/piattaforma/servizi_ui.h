@@ -13,6 +13,10 @@
 
 namespace piattaforma {
 
+// The toolkit's cursor shapes have no crosshair: the map asks for one by setting this value
+// with ImGui::SetMouseCursor, and the window shows the system's crosshair for it.
+inline constexpr ImGuiMouseCursor CURSORE_MIRINO = ImGuiMouseCursor_COUNT;
+
 // Thread-safe: worker threads and fetch threads ask for a frame through it.
 class BersaglioRidisegno {
  public:

@@ -186,6 +186,8 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   }
   std::unique_ptr<Cliente> cliente = crea(servizi, densita);
 
+  GLFWcursor* mirino = nullptr;
+  bool mirino_attivo = false;
   const auto massimo = std::chrono::seconds(5);
   while (!glfwWindowShouldClose(w)) {
     const auto adesso = Orologio::now();
@@ -206,6 +208,17 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
     scadenza->azzera();
 
     ImGui_ImplOpenGL3_NewFrame();
+    // The backend knows only the toolkit's own shapes: the crosshair is set here, and the
+    // backend is kept from overriding it for this frame.
+    if (ImGui::GetMouseCursor() == CURSORE_MIRINO) {
+      if (!mirino) mirino = glfwCreateStandardCursor(GLFW_CROSSHAIR_CURSOR);
+      glfwSetCursor(w, mirino);
+      io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+      mirino_attivo = true;
+    } else if (mirino_attivo) {
+      io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
+      mirino_attivo = false;
+    }
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
     cliente->aggiorna_frame();
@@ -223,6 +236,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   cliente.reset();  // textures go while the GL context is still there
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
+  if (mirino) glfwDestroyCursor(mirino);
   ImGui::DestroyContext(ctx);
   glfwDestroyWindow(w);
   glfwTerminate();

@@ -1,0 +1,240 @@
+#include "app/applicazione.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/dialoghi.h"
+#include "app/pannello_laterale.h"
+#include "app/stile.h"
+#include "app/versione.h"
+#include "mappa/pannello_mappa.h"
+#include "app/dati_app.h"
+#include "ricerca/barra_superiore.h"
+
+namespace app {
+namespace {
+
+constexpr auto INTERVALLO_CONTROLLO = std::chrono::seconds(5);
+constexpr auto RIDISEGNO_MASSIMO = std::chrono::milliseconds(5000);
+
+constexpr const char* ID_SUPERIORE = "##pannello_superiore";
+constexpr const char* ID_LATERALE = "##pannello_laterale";
+constexpr const char* ID_CENTRALE = "##pannello_centrale";
+constexpr float LARGHEZZA_LATERALE = 290.0f;
+constexpr float LARGHEZZA_LATERALE_MIN = 96.0f;
+constexpr float ALTEZZA_SUPERIORE_MIN = 20.0f;
+
+constexpr ImGuiWindowFlags FLAG_PANNELLO =
+    ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing;
+
+void passo_titolo(Applicazione& app) {
+  std::string titolo = titolo_finestra(app.impostazioni.titolo);
+  if (app.ultimo_titolo && *app.ultimo_titolo == titolo) return;
+  app.servizi->imposta_titolo(titolo);
+  app.ultimo_titolo = std::move(titolo);
+}
+
+void controlla_file_dati(Applicazione& app) {
+  const auto adesso = app.adesso();
+  if (adesso - app.ultimo_controllo_dati <= INTERVALLO_CONTROLLO) return;
+  app.ultimo_controllo_dati = adesso;
+  // Never under an open form: a reload would pull the archive from under its copy.
+  if (app.modulo) return;
+  if (!dati_cambiati(app)) return;
+  // A file that disappeared keeps the jobs shown.
+  if (!dati_presenti(app)) return;
+  carica_dati(app);
+}
+
+void tasto_esc(Applicazione& app) {
+  if (!ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return;
+  app.posizionamento.tag = ModoPosizionamento::Nessuno;
+  // The search hits go too (the search's fields).
+}
+
+// The separator line on a panel's inner edge, drawn over its margin.
+void linea_bordo(ImVec2 a, ImVec2 b) {
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  dl->PushClipRectFullScreen();
+  dl->AddLine(a, b, ImGui::GetColorU32(ImGuiCol_Separator), 1.0f);
+  dl->PopClipRect();
+}
+
+float pannello_superiore(Applicazione& app, const CorpiPannelli& corpi, const ImGuiViewport* vp) {
+  const float w = vp->WorkSize.x;
+  ImGui::SetNextWindowPos(vp->WorkPos);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(w, ALTEZZA_SUPERIORE_MIN), ImVec2(w, std::max(vp->WorkSize.y, ALTEZZA_SUPERIORE_MIN)));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(18.0f, 10.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, BIANCO);
+  ImGui::Begin(ID_SUPERIORE, nullptr, FLAG_PANNELLO | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoScrollbar);
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(3);
+  corpi.superiore(app);
+  const ImVec2 pos = ImGui::GetWindowPos();
+  const float h = ImGui::GetWindowHeight();
+  linea_bordo(ImVec2(pos.x, pos.y + h - 0.5f), ImVec2(pos.x + w, pos.y + h - 0.5f));
+  ImGui::End();
+  return h;
+}
+
+float pannello_laterale_finestra(std::vector<AzioneUi>& azioni, Applicazione& app, const CorpiPannelli& corpi,
+                                 const ImGuiViewport* vp, float y) {
+  // The toolkit keeps the width in the panel's own storage while the program runs.
+  ImGuiWindow* precedente = ImGui::FindWindowByName(ID_LATERALE);
+  const ImGuiID chiave = ImHashStr("larghezza");
+  float larghezza = precedente ? precedente->StateStorage.GetFloat(chiave, LARGHEZZA_LATERALE) : LARGHEZZA_LATERALE;
+  larghezza = std::max(larghezza, LARGHEZZA_LATERALE_MIN);
+  const float destra = vp->WorkPos.x + vp->WorkSize.x;
+  const float altezza = std::max(vp->WorkPos.y + vp->WorkSize.y - y, 1.0f);
+
+  ImGui::SetNextWindowPos(ImVec2(destra - larghezza, y));
+  ImGui::SetNextWindowSize(ImVec2(larghezza, altezza));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(30.0f, 0.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, BIANCO);
+  ImGui::Begin(ID_LATERALE, nullptr, FLAG_PANNELLO);
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(3);
+  ImGuiWindow* finestra = ImGui::GetCurrentWindow();
+  const float x = finestra->Pos.x;
+
+  corpi.laterale(azioni, app);
+  ImGui::Dummy(ImVec2(0.0f, 14.0f));  // bottom margin
+
+  // The inner edge is the resize handle.
+  const ImRect maniglia(ImVec2(x, y), ImVec2(x + 5.0f, y + altezza));
+  const ImGuiID id = ImGui::GetID("##bordo_laterale");
+  ImGui::PushClipRect(maniglia.Min, maniglia.Max, false);
+  if (ImGui::ItemAdd(maniglia, id, nullptr, ImGuiItemFlags_NoNav)) {
+    bool passato = false, tenuto = false;
+    const bool preso = ImGui::ButtonBehavior(maniglia, id, &passato, &tenuto, ImGuiButtonFlags_PressedOnClick);
+    if (passato || tenuto) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+    // The edge keeps its distance from the pointer where it was grabbed.
+    const ImGuiID chiave_presa = ImHashStr("presa");
+    const float mx = ImGui::GetIO().MousePos.x;
+    if (preso) finestra->StateStorage.SetFloat(chiave_presa, mx - x);
+    if (tenuto) {
+      const float presa = finestra->StateStorage.GetFloat(chiave_presa, 0.0f);
+      larghezza = std::max(destra - (mx - presa), LARGHEZZA_LATERALE_MIN);
+    }
+  }
+  ImGui::PopClipRect();
+  finestra->StateStorage.SetFloat(chiave, larghezza);
+  linea_bordo(ImVec2(x + 0.5f, y), ImVec2(x + 0.5f, y + altezza));
+  ImGui::End();
+  return larghezza;
+}
+
+void pannello_centrale(std::vector<AzioneUi>& azioni, Applicazione& app, const CorpiPannelli& corpi,
+                       const ImGuiViewport* vp, float y, float destra) {
+  ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x, y));
+  ImGui::SetNextWindowSize(ImVec2(std::max(vp->WorkSize.x - destra, 1.0f), std::max(vp->WorkPos.y + vp->WorkSize.y - y, 1.0f)));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, FONDO_MAPPA);
+  ImGui::Begin(ID_CENTRALE, nullptr, FLAG_PANNELLO | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(3);
+  corpi.centrale(azioni, app);
+  ImGui::End();
+}
+
+}  // namespace
+
+double zoom_iniziale(double z) { return (z >= 0.0 && z <= 26.0) ? z : 16.0; }
+
+std::string titolo_finestra(const std::string& titolo) {
+  std::string_view t = model::taglia_spazi(titolo);
+  if (t.empty()) t = NOME_APPLICAZIONE;
+  std::string out(t);
+  out += "  \xC2\xB7  v";  // two blanks, a middle dot, two blanks
+  out += VERSIONE;
+  return out;
+}
+
+std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
+  auto app = std::make_unique<Applicazione>();
+  app->servizi = &c.servizi;
+  app->adesso = c.adesso;
+
+  // 1. Fonts (a context that shares an atlas with them already has them).
+  ImGuiIO& io = ImGui::GetIO();
+  if (!font_caricati(*io.Fonts)) carica_font(*io.Fonts, c.densita);
+  // 2–4. Light theme whatever the system's, the light visuals, text styles and spacing.
+  applica_aspetto();
+  // 5. Settings, with the one-time migration from the legacy folder.
+  app->impostazioni = leggi_impostazioni_utente();
+  // 6. Tile layers: the map's.
+  // 7.
+  app->archivio = model::Archivio{};
+  app->ultimo_controllo_dati = app->adesso();
+  app->categorie_nascoste.clear();
+  // 8. Preview cache and channel: the previews'.
+  // 9. Map memory.
+  app->memoria_mappa.stacca({app->impostazioni.ultima_lat, app->impostazioni.ultima_lon});
+  app->memoria_mappa.imposta_zoom(zoom_iniziale(app->impostazioni.ultimo_zoom));
+  // 10. Every other field keeps its initial value.
+  // 11. Automatic update check: the self-update's.
+  // 12. First load of the data file; a failure leaves its message for the first frame.
+  carica_dati(*app);
+  // 13. A first run (no archive folder yet) opens the settings at once.
+  app->impostazioni_aperte = app->impostazioni.archivio_base.empty();
+  return app;
+}
+
+CorpiPannelli corpi_del_programma() {
+  return {ricerca::barra_superiore, pannello_laterale, mappa::pannello_mappa};
+}
+
+void aggiorna_frame(Applicazione& app) {
+  static const CorpiPannelli corpi = corpi_del_programma();
+  aggiorna_frame(app, corpi);
+}
+
+void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
+  // 1. Place-search reply: the search's.
+  // 2. Preview images: the previews'.
+  // 3.
+  passo_titolo(app);
+  // 4. Update messages: the self-update's.
+  // 5.
+  controlla_file_dati(app);
+  // 6. The watch needs a frame at least every 5 s.
+  app.servizi->ridisegno().entro(RIDISEGNO_MASSIMO);
+  // 7.
+  tasto_esc(app);
+  // 8. Top, side, central: the list's actions come before the map's.
+  std::vector<AzioneUi> azioni;
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  const float alto = pannello_superiore(app, corpi, vp);
+  const float y = vp->WorkPos.y + alto;
+  const float laterale = pannello_laterale_finestra(azioni, app, corpi, vp, y);
+  pannello_centrale(azioni, app, corpi, vp, y, laterale);
+  // 9.
+  applica_azioni(app, azioni);
+  // 10. Job form.
+  if (app.modulo) finestra_modulo(app);
+  // 11. Settings window: the settings'.
+  // 12.
+  if (app.da_eliminare) dialogo_eliminazione(app);
+  // 13.
+  if (app.messaggio) dialogo_messaggio(app);
+  // 14. Update dialog with its install and restart: the self-update's.
+}
+
+void salva_all_uscita(Applicazione& app) {
+  const model::Coordinate riferimento = model::CENTRO_REGIONE;
+  const mappa_widget::Posizione c = app.memoria_mappa.centro({riferimento.lat, riferimento.lon});
+  salva_vista(app, c.lat, c.lon, app.memoria_mappa.zoom());
+}
+
+}  // namespace app

@@ -1,0 +1,86 @@
+#pragma once
+// The one application state, owned by the UI thread for the whole run, its construction,
+// the per-frame update and the exit hook.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/azioni.h"
+#include "app/modulo_lavoro.h"
+#include "mappa/widget/memoria.h"
+#include "model/stato_dati.h"
+#include "piattaforma/servizi_ui.h"
+
+namespace app {
+
+using OrologioMonotono = std::chrono::steady_clock;
+using Orologio = std::function<OrologioMonotono::time_point()>;
+
+using model::DialogoMessaggio;
+
+struct Applicazione : model::StatoDati {
+  // Toolkit services and the monotonic clock of this run (injected by the tests).
+  piattaforma::ServiziUi* servizi = nullptr;
+  Orologio adesso;
+
+  OrologioMonotono::time_point ultimo_controllo_dati{};
+  mappa_widget::MemoriaMappa memoria_mappa;
+  std::string filtro;
+  std::set<std::uint64_t> categorie_nascoste;
+  std::optional<std::uint64_t> selezione;
+  ModoPosizionamento posizionamento;
+  std::optional<mappa_widget::Posizione> posizione_menu;
+  std::optional<std::uint64_t> da_eliminare;
+  std::optional<std::vector<model::Categoria>> categorie_in_modifica;
+  bool impostazioni_aperte = false;
+  std::optional<ModuloLavoro> modulo;
+  bool aggiornamento_aperto = false;
+  std::optional<std::string> ultimo_titolo;
+};
+
+struct ContestoApp {
+  piattaforma::ServiziUi& servizi;
+  Orologio adesso = [] { return OrologioMonotono::now(); };
+  // Framebuffer pixels per logical point, for baking the fonts.
+  float densita = 1.0f;
+};
+
+// Builds the application on the UI thread, inside a toolkit context, before the first frame:
+// fonts and style, settings, map memory, first load of the data file. Never fails.
+std::unique_ptr<Applicazione> nuova_app(const ContestoApp& contesto);
+
+// The zoom the map starts with: the saved one when it lies within 0 to 26, else 16.
+double zoom_iniziale(double ultimo_zoom);
+
+// One frame of the main window (between the toolkit's NewFrame and Render).
+void aggiorna_frame(Applicazione& app);
+
+// The bodies of the three panels; the frame uses the program's own unless told otherwise.
+struct CorpiPannelli {
+  std::function<void(Applicazione&)> superiore;
+  std::function<void(std::vector<AzioneUi>&, Applicazione&)> laterale;
+  std::function<void(std::vector<AzioneUi>&, Applicazione&)> centrale;
+};
+CorpiPannelli corpi_del_programma();
+void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi);
+
+// The window title for a `titolo` setting: "{}  ·  v{}".
+std::string titolo_finestra(const std::string& titolo);
+
+// The address a new job at `punto` takes from the search marker.
+std::string indirizzo_del_segnaposto(const std::string& etichetta, mappa_widget::Posizione segnaposto,
+                                     mappa_widget::Posizione punto);
+
+// Applies the actions in order.
+void applica_azioni(Applicazione& app, const std::vector<AzioneUi>& azioni);
+void applica_azione(Applicazione& app, const AzioneUi& azione);
+
+// The exit hook: the map view into the settings, and the settings to their file.
+void salva_all_uscita(Applicazione& app);
+
+}  // namespace app

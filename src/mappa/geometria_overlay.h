@@ -1,0 +1,66 @@
+#pragma once
+// Where the overlay's pieces go on the map rectangle, and which interactive area the pointer
+// is on. Pure functions of screen geometry, so each rule can be checked on its numbers.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace mappa {
+
+// A PIN whose tip lies farther than this outside the map is not drawn at all.
+inline constexpr float MARGINE_CULLING = 40.0f;
+// Labels of plain PINs show from this zoom on (with the labels switch on).
+inline constexpr double ZOOM_ETICHETTE = 11.0;
+
+// Tip inside the map grown by the culling margin, bounds included; NaN is outside.
+bool pin_in_vista(const ImRect& mappa, ImVec2 punta);
+// The PIN's interactive area, the same whatever the PIN's size.
+ImRect area_pin(ImVec2 punta);
+ImRect area_segnaposto(ImVec2 punto);
+
+bool mostra_etichetta(bool evidenziato, bool interruttore, double zoom);
+// Label text of size `misura` centred 5 below the tip, and its white box.
+ImVec2 angolo_etichetta(ImVec2 punta, ImVec2 misura);
+ImRect riquadro_etichetta(ImVec2 punta, ImVec2 misura);
+
+// Placement banner: text centred 16 below the map's top, box grown by 16 and 10.
+ImVec2 angolo_banner(const ImRect& mappa, ImVec2 misura);
+ImRect riquadro_banner(const ImRect& mappa, ImVec2 misura);
+
+// Zoom button i (0, 1, 2): a 32 x 32 square 14 from the right and top edges, 6 apart.
+ImRect quadrato_zoom(const ImRect& mappa, int i);
+ImVec2 centro_zoom(const ImRect& mappa, int i);
+
+// Attribution text of size `misura` 8 from the right and 4 from the bottom; its box.
+ImRect rettangolo_attribuzione(const ImRect& mappa, ImVec2 misura);
+ImRect riquadro_attribuzione(const ImRect& mappa, ImVec2 misura);
+
+enum class TipoArea : std::uint8_t { Segnaposto, Pin, Zoom, Attribuzione };
+
+struct Area {
+  ImRect rett;
+  TipoArea tipo = TipoArea::Pin;
+  std::uint32_t indice = 0;  // PIN: index among the frame's drawn PINs; zoom: button index
+};
+
+// The frame's areas in registration order: a later one lies above an earlier one. Each is
+// cut to the map's visible rectangle; an area cut away entirely cannot be hit.
+class AreeOverlay {
+ public:
+  explicit AreeOverlay(const ImRect& visibile) : visibile_(visibile) {}
+  void reserve(std::size_t n) { aree_.reserve(n); }
+  // Index of the new area.
+  std::size_t aggiungi(const ImRect& rett, TipoArea tipo, std::uint32_t indice = 0);
+  // The uppermost area under the point, or -1.
+  std::ptrdiff_t sopra(ImVec2 punto) const;
+  const Area& operator[](std::size_t i) const { return aree_[i]; }
+  std::size_t size() const { return aree_.size(); }
+
+ private:
+  ImRect visibile_;
+  std::vector<Area> aree_;
+};
+
+}  // namespace mappa

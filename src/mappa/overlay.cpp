@@ -1,0 +1,245 @@
+#include "mappa/overlay.h"
+
+#include <algorithm>
+
+#include "app/menu_lavoro.h"
+#include "app/stile.h"
+#include "app/testo.h"
+#include "mappa/geometria_overlay.h"
+#include "mappa/pin.h"
+
+namespace mappa {
+namespace {
+
+constexpr ImU32 ROSSO_SEGNAPOSTO = IM_COL32(220, 30, 30, 255);
+// White at opacity 235/255 and 220/255 (the renderer blends straight, not premultiplied).
+constexpr ImU32 FONDO_ETICHETTA = IM_COL32(255, 255, 255, 235);
+constexpr ImU32 FONDO_ATTRIBUZIONE = IM_COL32(255, 255, 255, 220);
+constexpr ImU32 TESTO_ATTRIBUZIONE = IM_COL32(40, 40, 40, 255);
+constexpr ImGuiWindowFlags FLAG_MENU = ImGuiWindowFlags_AlwaysAutoResize |
+                                       ImGuiWindowFlags_NoTitleBar |
+                                       ImGuiWindowFlags_NoSavedSettings;
+
+ImU32 colore_rgb(const std::array<std::uint8_t, 3>& c) { return IM_COL32(c[0], c[1], c[2], 255); }
+
+void tooltip_testo(std::string_view testo) {
+  ImGui::BeginTooltip();
+  app::etichetta(app::testo_karla(testo, app::TESTO_CORPO, app::NERO, false, 0.0f));
+  ImGui::EndTooltip();
+}
+
+void cursore_mano() { ImGui::SetMouseCursor(ImGuiMouseCursor_Hand); }
+
+struct PinDelFrame {
+  const model::Lavoro* lavoro;
+  ImVec2 punta;
+  std::size_t area;
+};
+
+bool e_selezionato(const std::optional<std::uint64_t>& sel, const model::Lavoro& l) {
+  return sel && *sel == l.id;
+}
+
+}  // namespace
+
+ImGuiID id_menu_pin(std::uint64_t id_lavoro) {
+  static const ImGuiID seme = ImHashStr("mappa/menu_pin");
+  return ImHashData(&id_lavoro, sizeof id_lavoro, seme);
+}
+
+void menu_pin(const model::Lavoro& lavoro, std::vector<app::AzioneUi>& azioni) {
+  app::menu_lavoro(lavoro.id, azioni);
+}
+
+std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
+                                         const mappa_widget::RispostaMappa& m,
+                                         const mappa_widget::Proiettore& proiezione,
+                                         IngressiOverlay& in) {
+  std::vector<app::AzioneUi> azioni;
+  const ImRect R(m.min, m.max);
+  const bool posizionando = in.posizionamento.tag != app::ModoPosizionamento::Nessuno;
+
+  painter->PushClipRect(R.Min, R.Max, true);
+  const ImRect visibile(painter->GetClipRectMin(), painter->GetClipRectMax());
+
+  // The frame's areas, bottom to top: marker, PINs in drawing order, zoom buttons,
+  // attribution.
+  AreeOverlay aree(visibile);
+  std::optional<ImVec2> punto_segnaposto;
+  std::size_t area_segn = 0;
+  if (in.segnaposto) {
+    punto_segnaposto = proiezione.proietta({in.segnaposto->lat, in.segnaposto->lon});
+    area_segn = aree.aggiungi(area_segnaposto(*punto_segnaposto), TipoArea::Segnaposto);
+  }
+
+  // The selected job last, the others in archive order (a stable sort on one key).
+  static const std::vector<const model::Lavoro*> nessuno;
+  std::vector<const model::Lavoro*> ordinati(in.lavori ? *in.lavori : nessuno);
+  if (in.selezione && ordinati.size() >= 2) {
+    std::stable_partition(ordinati.begin(), ordinati.end(), [&](const model::Lavoro* l) {
+      return !e_selezionato(in.selezione, *l);
+    });
+  }
+  std::vector<PinDelFrame> pin;
+  pin.reserve(ordinati.size());
+  aree.reserve(ordinati.size() + 5);
+  for (const model::Lavoro* l : ordinati) {
+    const ImVec2 p = proiezione.proietta({l->lat, l->lon});
+    if (!pin_in_vista(R, p)) continue;
+    const std::size_t a = aree.aggiungi(area_pin(p), TipoArea::Pin,
+                                        static_cast<std::uint32_t>(pin.size()));
+    pin.push_back(PinDelFrame{l, p, a});
+  }
+  std::size_t area_zoom[3];
+  for (int i = 0; i < 3; ++i) {
+    area_zoom[i] = aree.aggiungi(quadrato_zoom(R, i), TipoArea::Zoom, static_cast<std::uint32_t>(i));
+  }
+  const app::TestoKarla testo_attr =
+      app::testo_karla(in.attribuzione, 11.0f, TESTO_ATTRIBUZIONE, false, 0.0f);
+  const ImVec2 misura_attr = testo_attr.misura();
+  const ImRect box_attr = riquadro_attribuzione(R, misura_attr);
+  const std::size_t area_attr = aree.aggiungi(box_attr, TipoArea::Attribuzione);
+
+  // Who has the pointer, and who gets this frame's click.
+  const std::ptrdiff_t sotto = m.hovered ? aree.sopra(ImGui::GetIO().MousePos) : -1;
+  const bool clic = m.cliccata || m.cliccata_secondario;
+  const std::ptrdiff_t colpita = clic && m.puntatore ? aree.sopra(*m.puntatore) : -1;
+  const auto passata = [&](std::size_t a) { return sotto == static_cast<std::ptrdiff_t>(a); };
+  const auto cliccata = [&](std::size_t a) {
+    return m.cliccata && colpita == static_cast<std::ptrdiff_t>(a);
+  };
+  const auto cliccata_destro = [&](std::size_t a) {
+    return m.cliccata_secondario && colpita == static_cast<std::ptrdiff_t>(a);
+  };
+  const bool clic_mappa = m.cliccata && colpita < 0;
+  const bool destro_mappa = m.cliccata_secondario && colpita < 0;
+
+  // 1. Placement clicks.
+  if (posizionando) {
+    if (m.hovered) ImGui::SetMouseCursor(piattaforma::CURSORE_MIRINO);
+    if (clic_mappa && m.puntatore) {
+      const mappa_widget::Posizione q = proiezione.inverti(*m.puntatore);
+      if (in.posizionamento.tag == app::ModoPosizionamento::SpostaPin) {
+        azioni.push_back(app::AzioneUi::pin_posizionato(in.posizionamento.id, q));
+      } else {
+        azioni.push_back(app::AzioneUi::nuovo_qui(q));
+      }
+    }
+  }
+
+  // 2. Right click on the empty map: remember the point.
+  if (destro_mappa && in.posizione_menu) {
+    *in.posizione_menu = m.puntatore
+                             ? std::optional<mappa_widget::Posizione>(proiezione.inverti(*m.puntatore))
+                             : std::nullopt;
+  }
+
+  // 3. The map's context menu, opened only by a right click that no area took.
+  mappa_widget::RispostaMappa per_menu = m;
+  per_menu.cliccata_secondario = destro_mappa;
+  if (per_menu.inizia_menu_contestuale()) {
+    static const std::optional<mappa_widget::Posizione> vuota;
+    if (in.servizi) menu_mappa(in.posizione_menu ? *in.posizione_menu : vuota, azioni, *in.servizi);
+    ImGui::EndPopup();
+  }
+
+  // 4. Search marker: not culled, the clip hides it off the map.
+  if (in.segnaposto) {
+    const ImVec2 p = *punto_segnaposto;
+    painter->AddCircle(p, 10.0f, ROSSO_SEGNAPOSTO, 0, 2.5f);
+    painter->AddLine(ImVec2(p.x - 15.0f, p.y), ImVec2(p.x + 15.0f, p.y), ROSSO_SEGNAPOSTO, 2.5f);
+    painter->AddLine(ImVec2(p.x, p.y - 15.0f), ImVec2(p.x, p.y + 15.0f), ROSSO_SEGNAPOSTO, 2.5f);
+    if (passata(area_segn)) tooltip_testo(in.segnaposto->etichetta);
+    if (cliccata(area_segn)) {
+      azioni.push_back(app::AzioneUi::nuovo_qui({in.segnaposto->lat, in.segnaposto->lon}));
+    }
+  }
+
+  // 5. PINs, each with its label right after it.
+  static const model::Archivio senza_archivio;
+  const model::Archivio& archivio = in.archivio ? *in.archivio : senza_archivio;
+  const double zoom = proiezione.zoom();
+  for (const PinDelFrame& f : pin) {
+    const model::Lavoro& l = *f.lavoro;
+    const ImVec2 p = f.punta;
+    const bool selezionato = e_selezionato(in.selezione, l);
+    const model::Categoria& cat = model::categoria_di(archivio, l);
+    const ImU32 colore = colore_rgb(l.colore ? *l.colore : cat.colore);
+    const std::string_view simbolo = l.simbolo ? std::string_view(*l.simbolo)
+                                               : std::string_view(cat.simbolo);
+    const bool sopra = passata(f.area);
+    const bool evidenziato = selezionato || sopra;
+    disegna_pin(painter, p.x, p.y, colore, simbolo, evidenziato);
+    if (mostra_etichetta(evidenziato, in.mostra_etichette, zoom)) {
+      const app::TestoKarla t =
+          app::testo_karla(model::titolo_lavoro(l), 10.5f, app::NERO, true, 1.0f);
+      const ImVec2 s = t.misura();
+      const ImRect box = riquadro_etichetta(p, s);
+      painter->AddRectFilled(box.Min, box.Max, FONDO_ETICHETTA);
+      t.disegna(painter, angolo_etichetta(p, s));
+    }
+    if (sopra) {
+      cursore_mano();
+      ImGui::BeginTooltip();
+      suggerimento_pin(in.archivio_base, l, in.anteprima, archivio);
+      ImGui::EndTooltip();
+    }
+    if (cliccata(f.area) && !posizionando) azioni.push_back(app::AzioneUi::apri_cartella(l.id));
+    const ImGuiID id_menu = id_menu_pin(l.id);
+    if (cliccata_destro(f.area)) ImGui::OpenPopupEx(id_menu);
+    if (ImGui::IsPopupOpen(id_menu, 0) && ImGui::BeginPopupEx(id_menu, FLAG_MENU)) {
+      menu_pin(l, azioni);
+      ImGui::EndPopup();
+    }
+  }
+
+  // 6. Placement banner: painted only, so a click on it reaches the map.
+  if (posizionando) {
+    const app::TestoKarla t = app::testo_karla(
+        in.posizionamento.tag == app::ModoPosizionamento::SpostaPin ? TESTO_BANNER_SPOSTA : TESTO_BANNER_NUOVO, 12.0f,
+        app::BIANCO, true, 1.5f);
+    const ImVec2 s = t.misura();
+    const ImRect box = riquadro_banner(R, s);
+    painter->AddRectFilled(box.Min, box.Max, app::NERO);
+    t.disegna(painter, angolo_banner(R, s));
+  }
+
+  // 7. Zoom buttons.
+  static const char* const SUGGERIMENTI[3] = {"Zoom avanti", "Zoom indietro", "Tutto il Vadora"};
+  for (int i = 0; i < 3; ++i) {
+    const ImRect q = quadrato_zoom(R, i);
+    const ImVec2 c = centro_zoom(R, i);
+    const bool sopra = passata(area_zoom[i]);
+    painter->AddRectFilled(q.Min, q.Max, app::BIANCO);
+    // A 1-wide border inside the square: the stroke runs half a pixel in from the edge.
+    painter->AddRect(ImVec2(q.Min.x + 0.5f, q.Min.y + 0.5f), ImVec2(q.Max.x - 0.5f, q.Max.y - 0.5f),
+                     sopra ? app::NERO : app::GRIGIO_CHIARO, 0.0f, 0, 1.0f);
+    if (i < 2) painter->AddLine(ImVec2(c.x - 7.0f, c.y), ImVec2(c.x + 7.0f, c.y), app::NERO, 1.6f);
+    if (i == 0) painter->AddLine(ImVec2(c.x, c.y - 7.0f), ImVec2(c.x, c.y + 7.0f), app::NERO, 1.6f);
+    if (i == 2) {
+      const app::TestoKarla t = app::testo_karla("VA", 11.0f, app::NERO, true, 1.0f);
+      const ImVec2 s = t.misura();
+      t.disegna(painter, ImVec2(c.x - s.x / 2.0f, c.y - s.y / 2.0f));
+    }
+    if (sopra) {
+      cursore_mano();
+      tooltip_testo(SUGGERIMENTI[i]);
+    }
+    if (cliccata(area_zoom[i])) {
+      azioni.push_back(i == 0   ? app::AzioneUi::zoom_avanti()
+                       : i == 1 ? app::AzioneUi::zoom_indietro()
+                                : app::AzioneUi::tutta_la_regione());
+    }
+  }
+
+  // 8. Attribution.
+  painter->AddRectFilled(box_attr.Min, box_attr.Max, FONDO_ATTRIBUZIONE);
+  testo_attr.disegna(painter, rettangolo_attribuzione(R, misura_attr).Min);
+  if (passata(area_attr)) cursore_mano();
+  if (cliccata(area_attr) && in.servizi) in.servizi->apri_url(std::string(in.link_attribuzione));
+
+  painter->PopClipRect();
+  return azioni;
+}
+
+}  // namespace mappa

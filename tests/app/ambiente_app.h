@@ -1,0 +1,52 @@
+#pragma once
+// A user of their own for each test: HOME and the XDG folders in a fresh temporary folder,
+// so that the settings and the data file the application reads and writes are the test's.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace prova_app {
+
+class UtenteProva {
+ public:
+  UtenteProva() {
+    std::random_device rd;
+    radice_ = std::filesystem::temp_directory_path() /
+              ("ml-app-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(radice_ / "config");
+    std::filesystem::create_directories(radice_ / "cache");
+    imposta("HOME", radice_);
+    imposta("XDG_CONFIG_HOME", radice_ / "config");
+    imposta("XDG_CACHE_HOME", radice_ / "cache");
+  }
+  ~UtenteProva() {
+    std::error_code ec;
+    std::filesystem::remove_all(radice_, ec);
+  }
+  UtenteProva(const UtenteProva&) = delete;
+  UtenteProva& operator=(const UtenteProva&) = delete;
+
+  const std::filesystem::path& radice() const { return radice_; }
+  std::filesystem::path cartella_impostazioni() const { return radice_ / "config" / "VadoraLavori" / "config"; }
+  std::filesystem::path file_impostazioni() const { return cartella_impostazioni() / "impostazioni.json"; }
+
+ private:
+  static void imposta(const char* nome, const std::filesystem::path& p) { ::setenv(nome, p.c_str(), 1); }
+  std::filesystem::path radice_;
+};
+
+inline void scrivi(const std::filesystem::path& p, std::string_view testo) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f.write(testo.data(), static_cast<std::streamsize>(testo.size()));
+}
+
+inline std::string leggi(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+}  // namespace prova_app

@@ -1,0 +1,81 @@
+// The real program in a real window under a private X server.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/ambiente_app.h"
+#include "app/xvfb.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const TITOLO = "Mappa lavori Vadora  \xC2\xB7  v1.3.2";
+
+std::vector<std::string> ambiente_utente(const prova_app::UtenteProva& u, const std::string& display) {
+  return {"HOME=" + u.radice().string(), "XDG_CONFIG_HOME=" + (u.radice() / "config").string(),
+          "XDG_CACHE_HOME=" + (u.radice() / "cache").string(), "DISPLAY=" + display,
+          // The system's GL driver is loaded and unloaded at run time and leaves allocations
+          // the leak checker cannot attribute; the program's own code is checked headless.
+          "ASAN_OPTIONS=detect_leaks=0"};
+}
+
+}  // namespace
+
+TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
+  prova_xvfb::ServerX x;
+  ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
+  prova_app::UtenteProva u;
+  const std::filesystem::path errori = u.radice() / "stderr.txt";
+  const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, ambiente_utente(u, x.display()), errori.string());
+  ASSERT_GT(pid, 0);
+
+  // The first frame sets the title: the window is there and frames are running. Then the
+  // window's size, its least size, and the close request.
+  const int esito = prova_xvfb::in_figlio([&] {
+    Display* d = XOpenDisplay(x.display().c_str());
+    if (!d) return 1;
+    Window w = 0;
+    const auto fine = prova_xvfb::Orologio::now() + 60s;
+    while (!w && prova_xvfb::Orologio::now() < fine) {
+      w = prova_xvfb::trova_finestra(d, TITOLO);
+      if (!w) std::this_thread::sleep_for(10ms);
+    }
+    if (!w) return 2;
+    int r = 0;
+    XWindowAttributes attr;
+    if (!XGetWindowAttributes(d, w, &attr) || attr.width != 1280 || attr.height != 820) r |= 4;
+    XSizeHints s;
+    long forniti = 0;
+    if (!XGetWMNormalHints(d, w, &s, &forniti) || !(s.flags & PMinSize) || s.min_width != 800 || s.min_height != 500)
+      r |= 8;
+    prova_xvfb::chiedi_chiusura(d, w);
+    XCloseDisplay(d);
+    return r;
+  });
+  EXPECT_NE(esito & 1, 1) << "no connection to the X server";
+  ASSERT_NE(esito & 2, 2) << "no window titled " << TITOLO << "\n" << prova_app::leggi(errori);
+  EXPECT_EQ(esito & 4, 0) << "inner size is not 1280 x 820";
+  EXPECT_EQ(esito & 8, 0) << "least size is not 800 x 500";
+
+  const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
+  ASSERT_TRUE(stato.has_value()) << "did not end after the close request\n" << prova_app::leggi(errori);
+  EXPECT_EQ(*stato, 0) << prova_app::leggi(errori);
+
+}
+
+TEST(AvvioReale, SenzaServerGraficoEsceConUnoEdErrore) {
+  prova_app::UtenteProva u;
+  const std::filesystem::path errori = u.radice() / "stderr.txt";
+  const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, {"HOME=" + u.radice().string(), "DISPLAY=:7999",
+                                                       "XDG_CONFIG_HOME=" + (u.radice() / "config").string(),
+                                                       "XDG_CACHE_HOME=" + (u.radice() / "cache").string(),
+                                                       "WAYLAND_DISPLAY="},
+                                      errori.string());
+  ASSERT_GT(pid, 0);
+  const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
+  ASSERT_TRUE(stato.has_value());
+  EXPECT_EQ(*stato, 1);
+  EXPECT_FALSE(prova_app::leggi(errori).empty()) << "the reason goes to standard error";
+  EXPECT_FALSE(std::filesystem::exists(u.file_impostazioni())) << "no window, no exit hook";
+}

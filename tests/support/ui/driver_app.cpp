@@ -1,0 +1,22 @@
+// The driver's hand-over to the application: kept apart so that panel tests that never
+// build an application need nothing of it.
+#include "app/applicazione.h"
+#include "support/ui/driver.h"
+
+namespace test_ui {
+
+std::unique_ptr<app::Applicazione> Driver::nuova_app() {
+  ImGui::SetCurrentContext(ctx_);
+  app::ContestoApp c{servizi_};
+  c.adesso = orologio();
+  auto a = app::nuova_app(c);
+  collega(*a);
+  return a;
+}
+
+void Driver::collega(app::Applicazione& a) {
+  app::Applicazione* p = &a;
+  scena([p] { app::aggiorna_frame(*p); });
+}
+
+}  // namespace test_ui
