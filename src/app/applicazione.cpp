@@ -180,7 +180,8 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   app->archivio = model::Archivio{};
   app->ultimo_controllo_dati = app->adesso();
   app->categorie_nascoste.clear();
-  // 8. Preview cache and channel: the previews'.
+  // 8. An empty preview cache with a fresh channel.
+  app->cache_anteprime = anteprime::CacheAnteprime();
   // 9. Map memory.
   app->memoria_mappa.stacca({app->impostazioni.ultima_lat, app->impostazioni.ultima_lon});
   app->memoria_mappa.imposta_zoom(zoom_iniziale(app->impostazioni.ultimo_zoom));
@@ -204,7 +205,8 @@ void aggiorna_frame(Applicazione& app) {
 
 void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
   // 1. Place-search reply: the search's.
-  // 2. Preview images: the previews'.
+  // 2. Decoded previews become textures.
+  anteprime::ricevi_anteprime(app.cache_anteprime, *app.servizi);
   // 3.
   passo_titolo(app);
   // 4. Update messages: the self-update's.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "anteprime/anteprime.h"
 #include "app/azioni.h"
 #include "app/modulo_lavoro.h"
 #include "mappa/strati.h"
@@ -44,6 +45,8 @@ struct Applicazione : model::StatoDati {
   std::optional<ModuloLavoro> modulo;
   bool aggiornamento_aperto = false;
   std::optional<std::string> ultimo_titolo;
+  // Job previews by path, with the channel of their loader threads.
+  anteprime::CacheAnteprime cache_anteprime;
 };
 
 struct ContestoApp {

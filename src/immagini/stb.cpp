@@ -101,6 +101,9 @@ std::optional<Decodificata> decodifica_stb(std::span<const std::uint8_t> dati, c
   int w = 0, h = 0, canali = 0;
   if (!stbi_info_from_memory(p, n, &w, &h, &canali)) return std::nullopt;
   if (w <= 0 || h <= 0 || !entro_limite(std::uint64_t(w), std::uint64_t(h), o)) return std::nullopt;
+  // For a GIF, stb keeps three canvases of the whole screen besides the frame it returns:
+  // such a picture costs about four times the pixels of its size.
+  if (f == Formato::Gif && std::uint64_t(w) * std::uint64_t(h) * 4 > o.pixel_massimi) return std::nullopt;
   if (f == Formato::Bmp ? !bmp_intero(dati) : !gif_primo_intero(dati)) return std::nullopt;
   stbi_uc* pixel = stbi_load_from_memory(p, n, &w, &h, &canali, 4);
   if (!pixel) return std::nullopt;

@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "model/file_dati.h"
+#include "model/stato_dati.h"
 #include "piattaforma/cartelle.h"
 #include "piattaforma/file.h"
+#include "piattaforma/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +75,79 @@ json::Result<Impostazioni> leggi_impostazioni(std::string_view testo) {
 }
 
 std::string scrivi_impostazioni(const Impostazioni& i) { return json::write(i); }
+
+namespace {
+
+// The settings in the file, when it can be read and parsed.
+std::optional<Impostazioni> leggi_file_impostazioni(const fs::path& p) {
+  const auto l = piattaforma::leggi_file(p);
+  if (l.esito != piattaforma::Lettura::Letto || !piattaforma::utf8_valido(l.contenuto)) {
+    return std::nullopt;
+  }
+  auto r = leggi_impostazioni(l.contenuto);
+  if (!r.ok()) return std::nullopt;
+  return std::move(*r.value);
+}
+
+bool metadati_leggibili(const fs::path& p) {
+  std::error_code ec;
+  const auto st = fs::status(p, ec);
+  return !ec && fs::exists(st);
+}
+
+}  // namespace
+
+std::optional<std::string> salva_impostazioni(const Impostazioni& i) {
+  const fs::path cartella = cartella_impostazioni();
+  if (auto e = piattaforma::crea_cartelle(cartella)) return e;
+  const fs::path file = cartella / "impostazioni.json";
+  const auto l = piattaforma::leggi_file(file);
+  if (l.esito != piattaforma::Lettura::NonTrovato && !leggi_file_impostazioni(file)) {
+    fs::path bak = file;
+    bak += ".bak";
+    if (auto e = piattaforma::copia_sostituendo(file, bak)) return "Salvataggio fallito: " + *e;
+  }
+  return salva_testo(file, scrivi_impostazioni(i));
+}
+
+void salva_vista_mappa(StatoDati& s, std::optional<Coordinate> centro, double zoom) {
+  const Coordinate c = centro.value_or(CENTRO_REGIONE);
+  s.impostazioni.ultima_lat = c.lat;
+  s.impostazioni.ultima_lon = c.lon;
+  s.impostazioni.ultimo_zoom = zoom;
+  if (auto e = salva_impostazioni(s.impostazioni)) {
+    s.messaggio = DialogoMessaggio{std::move(*e), std::nullopt};
+  }
+}
+
+void migra_impostazioni_legacy(const fs::path& cartella) {
+  const auto legacy = cartella_legacy();
+  if (!legacy) return;
+  if (*legacy == cartella) return;
+  const fs::path vecchie = *legacy / "impostazioni.json";
+  if (!metadati_leggibili(vecchie)) return;
+  (void)piattaforma::crea_cartelle(cartella);
+  const fs::path nuove = cartella / "impostazioni.json";
+  (void)piattaforma::copia_sostituendo(vecchie, nuove);
+  const fs::path lavori = cartella / "lavori.json";
+  std::error_code ec;
+  if (!fs::exists(lavori, ec) && !ec) {
+    (void)piattaforma::copia_sostituendo(*legacy / "lavori.json", lavori);
+  }
+  auto i = leggi_file_impostazioni(nuove);
+  if (i && piattaforma::percorso_da_testo(i->file_dati) == *legacy / "lavori.json") {
+    i->file_dati = piattaforma::testo_da_percorso(lavori);
+    (void)salva_impostazioni(*i);
+  }
+}
+
+Impostazioni carica_impostazioni() {
+  const fs::path cartella = cartella_impostazioni();
+  const fs::path file = cartella / "impostazioni.json";
+  if (!metadati_leggibili(file)) migra_impostazioni_legacy(cartella);
+  if (auto i = leggi_file_impostazioni(file)) return std::move(*i);
+  return impostazioni_predefinite();
+}
 
 }  // namespace model
 

@@ -63,6 +63,23 @@ Impostazioni impostazioni_predefinite();
 json::Result<Impostazioni> leggi_impostazioni(std::string_view testo);
 std::string scrivi_impostazioni(const Impostazioni& i);
 
+// Writes cartella_impostazioni()/"impostazioni.json" atomically. An existing file that
+// cannot be read or parsed is first kept beside as "impostazioni.json.bak", so that a
+// hand-edited file with one typo is not lost when the defaults replace it.
+std::optional<std::string> salva_impostazioni(const Impostazioni& i);
+
+struct StatoDati;
+// Copies the map view into the settings and saves them; an error becomes the message.
+// `centro` is the map memory's own centre, when it holds one (else CENTRO_REGIONE).
+void salva_vista_mappa(StatoDati& stato, std::optional<Coordinate> centro, double zoom);
+
+// One-time copy of the legacy folder's files into the settings folder.
+void migra_impostazioni_legacy(const std::filesystem::path& cartella);
+
+// The start-up load: migration when the settings file is missing, then the file or the
+// defaults. Never fails and shows nothing.
+Impostazioni carica_impostazioni();
+
 }  // namespace model
 
 template <>

@@ -17,6 +17,39 @@ namespace fs = std::filesystem;
 
 namespace piattaforma {
 
+namespace {
+
+struct Sostituzione {
+  bool attiva = false;
+  std::optional<fs::path> roaming, locali;
+};
+
+Sostituzione& sostituzione() {
+  static Sostituzione s;
+  return s;
+}
+
+std::optional<fs::path> roaming_di_sistema();
+std::optional<fs::path> locali_di_sistema();
+
+}  // namespace
+
+void sostituisci_cartelle_note(std::optional<fs::path> roaming, std::optional<fs::path> locali) {
+  sostituzione() = Sostituzione{true, std::move(roaming), std::move(locali)};
+}
+
+void ripristina_cartelle_note() { sostituzione() = Sostituzione{}; }
+
+std::optional<fs::path> cartella_dati_roaming() {
+  if (sostituzione().attiva) return sostituzione().roaming;
+  return roaming_di_sistema();
+}
+
+std::optional<fs::path> cartella_dati_locali() {
+  if (sostituzione().attiva) return sostituzione().locali;
+  return locali_di_sistema();
+}
+
 #ifdef _WIN32
 
 namespace {
@@ -29,10 +62,10 @@ std::optional<fs::path> nota(REFKNOWNFOLDERID id) {
   return r;
 }
 
-}  // namespace
+std::optional<fs::path> roaming_di_sistema() { return nota(FOLDERID_RoamingAppData); }
+std::optional<fs::path> locali_di_sistema() { return nota(FOLDERID_LocalAppData); }
 
-std::optional<fs::path> cartella_dati_roaming() { return nota(FOLDERID_RoamingAppData); }
-std::optional<fs::path> cartella_dati_locali() { return nota(FOLDERID_LocalAppData); }
+}  // namespace
 
 #else
 
@@ -60,10 +93,10 @@ std::optional<fs::path> xdg(const char* variabile, const char* sotto_casa) {
   return *h / sotto_casa;
 }
 
-}  // namespace
+std::optional<fs::path> roaming_di_sistema() { return xdg("XDG_CONFIG_HOME", ".config"); }
+std::optional<fs::path> locali_di_sistema() { return xdg("XDG_CACHE_HOME", ".cache"); }
 
-std::optional<fs::path> cartella_dati_roaming() { return xdg("XDG_CONFIG_HOME", ".config"); }
-std::optional<fs::path> cartella_dati_locali() { return xdg("XDG_CACHE_HOME", ".cache"); }
+}  // namespace
 
 #endif
 

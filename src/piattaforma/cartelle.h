@@ -10,4 +10,10 @@ namespace piattaforma {
 std::optional<std::filesystem::path> cartella_dati_roaming();
 std::optional<std::filesystem::path> cartella_dati_locali();
 
+// For tests: from now on the two lookups answer these values instead of the system's
+// (an empty optional: "not found"); ripristina_cartelle_note() undoes it.
+void sostituisci_cartelle_note(std::optional<std::filesystem::path> roaming,
+                               std::optional<std::filesystem::path> locali);
+void ripristina_cartelle_note();
+
 }  // namespace piattaforma

@@ -54,6 +54,8 @@ fs::path percorso_da_testo(std::string_view utf8) {
   return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
+fs::path percorso_locale(std::string_view testo) { return percorso_da_testo(testo); }
+
 std::string testo_da_percorso(const fs::path& p) {
   const std::wstring& w = p.native();
   // Lone surrogates become U+FFFD in the conversion.
@@ -168,6 +170,14 @@ std::string testo_errore_os(int codice) {
 }
 
 fs::path percorso_da_testo(std::string_view utf8) { return fs::path(std::string(utf8)); }
+
+fs::path percorso_locale(std::string_view testo) {
+  std::string t(testo);
+  for (char& c : t) {
+    if (c == '\\') c = '/';
+  }
+  return fs::path(std::move(t));
+}
 
 std::string testo_da_percorso(const fs::path& p) { return utf8_sostituito(p.native()); }
 

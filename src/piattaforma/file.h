@@ -25,6 +25,10 @@ std::string testo_errore(const std::error_code& ec);
 std::filesystem::path percorso_da_testo(std::string_view utf8);
 std::string testo_da_percorso(const std::filesystem::path& p);
 
+// A folder stored as Windows text (job folders) as a path of this system: on Linux every
+// "\" becomes "/".
+std::filesystem::path percorso_locale(std::string_view testo);
+
 // Last-write time at full resolution, links followed; empty on any error.
 std::optional<OraFile> ora_modifica(const std::filesystem::path& p);
 

@@ -131,12 +131,17 @@ TEST(Decodifica, LimiteDiPixelDallIntestazione) {
     }
   EXPECT_FALSE(decodifica(j));
 
-  // The budget itself: the same picture passes or fails by the limit alone.
   Opzioni o;
+  // A GIF screen costs stb four canvases: a quarter of the budget in pixels.
+  o.pixel_massimi = 10 * 11 * 4;
+  EXPECT_TRUE(decodifica(gif(10, 11, {ROSSO}), o));
+  o.pixel_massimi = 10 * 11 * 4 - 1;
+  EXPECT_FALSE(decodifica(gif(10, 11, {ROSSO}), o));
+
+  // The budget itself: the same picture passes or fails by the limit alone.
   o.pixel_massimi = 100;
   for (auto [nome, dati] : {std::pair{"jpeg", jpeg(tinta(10, 11, ROSSO))}, {"png", png(tinta(10, 11, ROSSO))},
-                            {"webp", webp(tinta(10, 11, ROSSO))}, {"bmp", bmp(tinta(10, 11, ROSSO))},
-                            {"gif", gif(10, 11, {ROSSO})}}) {
+                            {"webp", webp(tinta(10, 11, ROSSO))}, {"bmp", bmp(tinta(10, 11, ROSSO))}}) {
     EXPECT_FALSE(decodifica(dati, o)) << nome;
     o.pixel_massimi = 110;
     EXPECT_TRUE(decodifica(dati, o)) << nome;

@@ -1,0 +1,133 @@
+#include "model/file_dati.h"
+
+#include "piattaforma/utf8.h"
+
+namespace fs = std::filesystem;
+
+namespace model {
+
+namespace {
+
+fs::path percorso_dati(const StatoDati& s) {
+  return piattaforma::percorso_da_testo(s.impostazioni.file_dati);
+}
+
+void mostra(StatoDati& s, std::string testo) {
+  s.messaggio = DialogoMessaggio{std::move(testo), std::nullopt};
+}
+
+}  // namespace
+
+fs::path percorso_temporaneo(const fs::path& destinazione) {
+  fs::path t = destinazione;
+  t.replace_extension(".json.tmp");
+  return t;
+}
+
+std::optional<OraFile> data_modifica(const fs::path& percorso) {
+  return piattaforma::ora_modifica(percorso);
+}
+
+piattaforma::Errore salva_testo(const fs::path& percorso, std::string_view testo) {
+  const fs::path cartella = percorso.parent_path();
+  if (!cartella.empty()) {
+    if (auto e = piattaforma::crea_cartelle(cartella)) return e;
+  }
+  if (auto e = piattaforma::scrivi_atomico(percorso, percorso_temporaneo(percorso), testo)) {
+    return "Salvataggio fallito: " + *e;
+  }
+  return std::nullopt;
+}
+
+piattaforma::Errore salva_archivio(const fs::path& percorso, const Archivio& archivio) {
+  return salva_testo(percorso, scrivi_archivio(archivio));
+}
+
+void carica_archivio(StatoDati& s) {
+  const fs::path p = percorso_dati(s);
+  const piattaforma::Lettura l = piattaforma::leggi_file(p);
+  std::optional<std::string> errore;
+  if (l.esito == piattaforma::Lettura::NonTrovato) {
+    s.archivio = Archivio{};
+    normalizza_archivio(s.archivio);
+    s.mtime_dati = data_modifica(p);
+    s.file_dati_non_caricato = false;
+    return;
+  }
+  if (l.esito == piattaforma::Lettura::Fallito) {
+    errore = "Impossibile leggere " + s.impostazioni.file_dati + ": " + l.errore;
+  } else if (!piattaforma::utf8_valido(l.contenuto)) {
+    errore = "Impossibile leggere " + s.impostazioni.file_dati +
+             ": stream did not contain valid UTF-8";
+  } else {
+    json::Result<Archivio> r = leggi_archivio(l.contenuto);
+    if (r.ok()) {
+      normalizza_archivio(*r.value);
+      s.archivio = std::move(*r.value);
+      s.mtime_dati = data_modifica(p);
+      s.file_dati_non_caricato = false;
+      return;
+    }
+    errore = "File dati non valido: " + r.error;
+  }
+  mostra(s, std::move(*errore));
+  s.file_dati_non_caricato = true;
+  if (s.archivio.categorie.empty()) {
+    s.archivio = Archivio{};
+    normalizza_archivio(s.archivio);
+  }
+}
+
+bool file_dati_cambiato(const StatoDati& s) { return data_modifica(percorso_dati(s)) != s.mtime_dati; }
+
+void ricarica_se_cambiato(StatoDati& s) {
+  if (file_dati_cambiato(s) && data_modifica(percorso_dati(s))) carica_archivio(s);
+}
+
+bool salva_con_ricarica(StatoDati& s, const std::function<void(Archivio&)>& modifica) {
+  const fs::path p = percorso_dati(s);
+  if (file_dati_cambiato(s) || s.file_dati_non_caricato) {
+    // A file that vanished (a share briefly away, a sync tool) is not reloaded as an
+    // empty archive: the archive in memory is written whole and recreates it.
+    if (data_modifica(p)) {
+      carica_archivio(s);
+      if (s.file_dati_non_caricato) {
+        modifica(s.archivio);
+        s.messaggio->testo += "\n";
+        s.messaggio->testo += TESTO_MODIFICA_NON_SALVATA;
+        return false;
+      }
+    }
+  }
+  modifica(s.archivio);
+  if (auto e = salva_archivio(p, s.archivio)) {
+    mostra(s, std::move(*e));
+    return false;
+  }
+  s.mtime_dati = data_modifica(p);
+  s.file_dati_non_caricato = false;
+  return true;
+}
+
+void apri_file_dati(StatoDati& s, std::string_view percorso) {
+  s.impostazioni.file_dati = piattaforma::utf8_sostituito(percorso);
+  carica_archivio(s);
+}
+
+void sposta_file_dati(StatoDati& s, std::string_view percorso) {
+  const fs::path vecchio = percorso_dati(s);
+  s.impostazioni.file_dati = piattaforma::utf8_sostituito(percorso);
+  const fs::path p = percorso_dati(s);
+  std::error_code ec;
+  if (s.file_dati_non_caricato && fs::equivalent(vecchio, p, ec)) {
+    // Moving onto the very file that could not be read would overwrite it.
+    mostra(s, TESTO_MODIFICA_NON_SALVATA);
+  } else if (auto e = salva_archivio(p, s.archivio)) {
+    mostra(s, std::move(*e));
+  } else {
+    s.file_dati_non_caricato = false;
+  }
+  s.mtime_dati = data_modifica(p);
+}
+
+}  // namespace model

@@ -1,0 +1,255 @@
+// Loading, saving and watching the data file, with its failure messages.
+#include <gtest/gtest.h>
+
+#include "cartella_prova.h"
+#include "model/file_dati.h"
+
+namespace fs = std::filesystem;
+using namespace model;
+
+namespace {
+
+const char* kDueLavori =
+    "{\"categorie\":[[1,\"A\"]],\"lavori\":[{\"id\":1,\"nome\":\"uno\"},{\"id\":2,\"nome\":\"due\"}]}";
+
+class FileDati : public CartellaProva {
+ protected:
+  void SetUp() override {
+    CartellaProva::SetUp();
+    dati_ = dir_ / "lavori.json";
+    s_.impostazioni.file_dati = dati_.string();
+  }
+  // Moves the file's time so that a change is seen whatever the clock's resolution.
+  void tocca(const fs::path& p, int secondi) {
+    fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(secondi));
+  }
+  std::vector<std::string> nomi() const {
+    std::vector<std::string> n;
+    for (const auto& l : s_.archivio.lavori) n.push_back(l.nome);
+    return n;
+  }
+  static void aggiungi(Archivio& a, const char* nome) {
+    Lavoro l;
+    l.id = prossimo_id(a.lavori);
+    l.nome = nome;
+    a.lavori.push_back(l);
+  }
+  fs::path dati_;
+  StatoDati s_;
+};
+
+TEST(PercorsoTemporaneo, EstensioneSostituita) {
+  EXPECT_EQ(percorso_temporaneo("/d/lavori.json"), fs::path("/d/lavori.json.tmp"));
+  EXPECT_EQ(percorso_temporaneo("/d/dati.dat"), fs::path("/d/dati.json.tmp"));
+  EXPECT_EQ(percorso_temporaneo("/d/dati"), fs::path("/d/dati.json.tmp"));
+  EXPECT_EQ(percorso_temporaneo("dati.tar.gz"), fs::path("dati.tar.json.tmp"));
+  EXPECT_EQ(percorso_temporaneo("/d/.dati"), fs::path("/d/.dati.json.tmp"));
+}
+
+TEST_F(FileDati, PrimoAvvioSenzaFileEPrimoSalvataggio) {
+  s_.impostazioni.file_dati = (dir_ / "nuova" / "cartella" / "lavori.json").string();
+  carica_archivio(s_);
+  EXPECT_EQ(s_.archivio.categorie.size(), 3u);
+  EXPECT_TRUE(s_.archivio.lavori.empty());
+  EXPECT_FALSE(s_.messaggio.has_value());
+  EXPECT_FALSE(s_.mtime_dati.has_value());
+
+  EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "primo"); }));
+  const fs::path p = s_.impostazioni.file_dati;
+  EXPECT_EQ(s_.mtime_dati, data_modifica(p));
+  auto r = leggi_archivio(leggi(p));
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r.value->lavori.size(), 1u);
+  EXPECT_EQ(r.value->lavori[0].id, 1u);
+  EXPECT_FALSE(fs::exists(percorso_temporaneo(p)));
+}
+
+TEST_F(FileDati, MessaggiDiCaricamento) {
+  struct Caso {
+    std::string contenuto;
+    std::string messaggio;
+  };
+  const Caso casi[] = {
+      {"", "File dati non valido: EOF while parsing a value at line 1 column 0"},
+      {"\xEF\xBB\xBF{}", "File dati non valido: expected value at line 1 column 1"},
+      {"{\"lavori\":[{\"lat\":null}]}",
+       "File dati non valido: invalid type: null, expected f64 at line 1 column 22"},
+      {"{\"lavori\":[{\"nome\":\"\xff\"}]}",
+       "Impossibile leggere " + dati_.string() + ": stream did not contain valid UTF-8"},
+  };
+  for (const auto& c : casi) {
+    StatoDati s;
+    s.impostazioni.file_dati = dati_.string();
+    scrivi(dati_, c.contenuto);
+    carica_archivio(s);
+    ASSERT_TRUE(s.messaggio.has_value());
+    EXPECT_EQ(s.messaggio->testo, c.messaggio);
+    EXPECT_FALSE(s.messaggio->cartella_mancante.has_value());
+    // The first load failed: no jobs, but the default categories.
+    EXPECT_EQ(s.archivio.categorie.size(), 3u);
+    EXPECT_TRUE(s.archivio.lavori.empty());
+    EXPECT_FALSE(s.mtime_dati.has_value());
+  }
+
+  fs::remove(dati_);
+  fs::create_directory(dati_);
+  carica_archivio(s_);
+  ASSERT_TRUE(s_.messaggio.has_value());
+  EXPECT_EQ(s_.messaggio->testo,
+            "Impossibile leggere " + dati_.string() + ": Is a directory (os error 21)");
+}
+
+TEST_F(FileDati, CaricamentoFallitoLasciaLArchivio) {
+  scrivi(dati_, kDueLavori);
+  carica_archivio(s_);
+  ASSERT_EQ(nomi(), (std::vector<std::string>{"uno", "due"}));
+  const auto t = s_.mtime_dati;
+  scrivi(dati_, "{");
+  tocca(dati_, 5);
+  ricarica_se_cambiato(s_);
+  ASSERT_TRUE(s_.messaggio.has_value());
+  EXPECT_EQ(s_.messaggio->testo, "File dati non valido: EOF while parsing an object at line 1 column 1");
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"uno", "due"}));
+  EXPECT_EQ(s_.mtime_dati, t);
+}
+
+TEST_F(FileDati, RicaricaQuandoUnCollegaSalva) {
+  scrivi(dati_, kDueLavori);
+  carica_archivio(s_);
+  EXPECT_FALSE(file_dati_cambiato(s_));
+  ricarica_se_cambiato(s_);  // nothing changed
+  scrivi(dati_, "{\"lavori\":[{\"id\":7,\"nome\":\"altro\"}]}");
+  tocca(dati_, 5);
+  EXPECT_TRUE(file_dati_cambiato(s_));
+  ricarica_se_cambiato(s_);
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"altro"}));  // replaced, not merged
+  EXPECT_EQ(s_.mtime_dati, data_modifica(dati_));
+  EXPECT_FALSE(s_.messaggio.has_value());
+}
+
+TEST_F(FileDati, SalvataggioRicaricaPrimaDiApplicare) {
+  scrivi(dati_, kDueLavori);
+  carica_archivio(s_);
+  scrivi(dati_, "{\"categorie\":[[1,\"A\"]],\"lavori\":[{\"id\":5,\"nome\":\"collega\"}]}");
+  tocca(dati_, 5);
+  EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "mio"); }));
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"collega", "mio"}));
+  EXPECT_EQ(s_.archivio.lavori[1].id, 6u);
+  auto r = leggi_archivio(leggi(dati_));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value->lavori.size(), 2u);
+}
+
+TEST_F(FileDati, FileSparitoVieneRicreatoDaTuttoLArchivio) {
+  scrivi(dati_, kDueLavori);
+  carica_archivio(s_);
+  fs::remove(dati_);
+  ricarica_se_cambiato(s_);  // the watch keeps the jobs shown
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"uno", "due"}));
+  EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "tre"); }));
+  auto r = leggi_archivio(leggi(dati_));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value->lavori.size(), 3u);
+}
+
+TEST_F(FileDati, FileIllegibileNonVieneMaiSovrascritto) {
+  scrivi(dati_, kDueLavori);
+  carica_archivio(s_);
+  scrivi(dati_, "{\"lavori\": [ rotto");
+  tocca(dati_, 5);
+  EXPECT_FALSE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "tre"); }));
+  EXPECT_EQ(leggi(dati_), "{\"lavori\": [ rotto");
+  ASSERT_TRUE(s_.messaggio.has_value());
+  EXPECT_EQ(s_.messaggio->testo,
+            std::string("File dati non valido: expected value at line 1 column 14\n") +
+                TESTO_MODIFICA_NON_SALVATA);
+  // The change stays in memory.
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"uno", "due", "tre"}));
+  // Even with the stored time matching the broken file, the next save checks again.
+  s_.mtime_dati = data_modifica(dati_);
+  EXPECT_FALSE(salva_con_ricarica(s_, [](Archivio&) {}));
+  EXPECT_EQ(leggi(dati_), "{\"lavori\": [ rotto");
+  // Once the file is readable again, saving works.
+  scrivi(dati_, kDueLavori);
+  tocca(dati_, 10);
+  EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "quattro"); }));
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"uno", "due", "quattro"}));
+}
+
+TEST_F(FileDati, ApriFileIllegibilePoiSalva) {
+  scrivi(dati_, kDueLavori);
+  carica_archivio(s_);
+  const fs::path altro = scrivi(dir_ / "altro.json", "non json");
+  fs::last_write_time(altro, *s_.mtime_dati);  // same time as the old file
+  apri_file_dati(s_, altro.string());
+  EXPECT_EQ(s_.impostazioni.file_dati, altro.string());
+  ASSERT_TRUE(s_.messaggio.has_value());
+  EXPECT_FALSE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "x"); }));
+  EXPECT_EQ(leggi(altro), "non json");
+  // Moving the data onto that same file would overwrite it as well.
+  sposta_file_dati(s_, altro.string());
+  EXPECT_EQ(leggi(altro), "non json");
+}
+
+TEST_F(FileDati, SpostaIDati) {
+  scrivi(dati_, kDueLavori);
+  carica_archivio(s_);
+  const std::string vecchio = leggi(dati_);
+  const fs::path nuovo = dir_ / "nuova" / "dati";
+  sposta_file_dati(s_, nuovo.string());
+  EXPECT_EQ(s_.impostazioni.file_dati, nuovo.string());
+  EXPECT_EQ(s_.mtime_dati, data_modifica(nuovo));
+  EXPECT_EQ(leggi(dati_), vecchio);
+  auto r = leggi_archivio(leggi(nuovo));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value->lavori.size(), 2u);
+
+  // A failed move: message, and the time of what is there (none).
+  scrivi(dir_ / "file", "");
+  sposta_file_dati(s_, (dir_ / "file" / "dati.json").string());
+  ASSERT_TRUE(s_.messaggio.has_value());
+  EXPECT_FALSE(s_.mtime_dati.has_value());
+}
+
+TEST_F(FileDati, FallimentiDelSalvataggio) {
+  carica_archivio(s_);
+  scrivi(dir_ / "file", "");
+  // Parent folder that cannot be created: its error alone.
+  auto e = salva_archivio(dir_ / "file" / "sotto" / "lavori.json", s_.archivio);
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->rfind("Salvataggio fallito", 0), std::string::npos) << *e;
+  EXPECT_NE(e->find("(os error "), std::string::npos);
+
+  // The target is a folder.
+  fs::create_directories(dir_ / "cartella.json" / "x");
+  e = salva_archivio(dir_ / "cartella.json", s_.archivio);
+  EXPECT_EQ(e, std::optional<std::string>("Salvataggio fallito: Is a directory (os error 21)"));
+
+  // Someone else is writing right now: their temporary file is fresh.
+  scrivi(dati_, kDueLavori);
+  carica_archivio(s_);
+  scrivi(percorso_temporaneo(dati_), "{\"meta");
+  EXPECT_FALSE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "x"); }));
+  ASSERT_TRUE(s_.messaggio.has_value());
+  EXPECT_EQ(s_.messaggio->testo, "Salvataggio fallito: File exists (os error 17)");
+  EXPECT_EQ(leggi(dati_), kDueLavori);
+  EXPECT_EQ(s_.archivio.lavori.size(), 3u);  // kept in memory
+  EXPECT_EQ(leggi(percorso_temporaneo(dati_)), "{\"meta");
+
+  // A leftover from a crash long ago does not block saving.
+  fs::last_write_time(percorso_temporaneo(dati_),
+                      fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio&) {}));
+  EXPECT_FALSE(fs::exists(percorso_temporaneo(dati_)));
+}
+
+TEST_F(FileDati, RinominaSuFileEsistente) {
+  const fs::path p = dir_ / "dati.dat";
+  scrivi(p, "vecchio");
+  Archivio a;
+  ASSERT_EQ(salva_archivio(p, a), std::nullopt);
+  EXPECT_EQ(leggi(p), "{\n  \"categorie\": [],\n  \"lavori\": []\n}");
+  EXPECT_FALSE(fs::exists(dir_ / "dati.json.tmp"));
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// Settings: reading with defaults, writing, the per-user folders and the legacy migration.
+#include <gtest/gtest.h>
+
+#include "cartella_prova.h"
+#include "model/file_dati.h"
+#include "model/impostazioni.h"
+#include "model/stato_dati.h"
+
+namespace fs = std::filesystem;
+using namespace model;
+
+namespace {
+
+using Impost = CartellaProva;
+
+TEST_F(Impost, CartelleNoteEFallback) {
+  EXPECT_EQ(cartella_impostazioni(), dir_ / "roaming" / "VadoraLavori" / "config");
+  EXPECT_EQ(cartella_cache_tiles(), dir_ / "locali" / "VadoraLavori" / "cache" / "tiles");
+  EXPECT_EQ(cartella_legacy(), dir_ / "roaming" / "Norvalta" / "VadoraLavori" / "config");
+  EXPECT_EQ(impostazioni_predefinite().file_dati, (cartella_config() / "lavori.json").string());
+
+  // Both known folders are needed; with one missing everything falls back.
+  piattaforma::sostituisci_cartelle_note(dir_ / "roaming", std::nullopt);
+  EXPECT_EQ(cartella_impostazioni(), fs::path("."));
+  EXPECT_EQ(cartella_cache_tiles(), fs::path("tiles-cache"));
+  EXPECT_EQ(cartella_legacy(), std::nullopt);
+  EXPECT_EQ(impostazioni_predefinite().file_dati, "./lavori.json");
+}
+
+TEST_F(Impost, SoloTitoloEAltriPredefiniti) {
+  auto r = leggi_impostazioni("{\"titolo\": \"Studio\"}");
+  ASSERT_TRUE(r.ok()) << r.error;
+  Impostazioni atteso = impostazioni_predefinite();
+  atteso.titolo = "Studio";
+  EXPECT_EQ(scrivi_impostazioni(*r.value), scrivi_impostazioni(atteso));
+  EXPECT_EQ(r.value->file_dati, (cartella_config() / "lavori.json").string());
+
+  // The array form: missing trailing values are defaults too.
+  r = leggi_impostazioni("[\"/arch\", \"/d.json\", \"SwisstopoFoto\", false]");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.value->archivio_base, "/arch");
+  EXPECT_EQ(r.value->sfondo, Sfondo::SwisstopoFoto);
+  EXPECT_FALSE(r.value->mostra_etichette);
+  EXPECT_EQ(r.value->ultimo_zoom, 9.0);
+}
+
+TEST_F(Impost, SfondoPerNome) {
+  auto r = leggi_impostazioni("{\"sfondo\": {\"OpenStreetMap\": null}}");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.value->sfondo, Sfondo::OpenStreetMap);
+
+  const struct {
+    const char* testo;
+    const char* errore;
+  } casi[] = {
+      {"{\"sfondo\": \"openstreetmap\"}",
+       "unknown variant `openstreetmap`, expected one of `SwisstopoCarta`, `SwisstopoGrigia`, "
+       "`SwisstopoFoto`, `OpenStreetMap` at line 1 column 26"},
+      {"{\"sfondo\": 3}", "expected value at line 1 column 12"},
+      {"{\"sfondo\": {\"x\": null, \"y\": null}}",
+       "unknown variant `x`, expected one of `SwisstopoCarta`, `SwisstopoGrigia`, "
+       "`SwisstopoFoto`, `OpenStreetMap` at line 1 column 15"},
+      {"{\"sfondo\": {5: null}}",
+       "invalid type: integer `5`, expected variant identifier at line 1 column 13"},
+      {"{\"sfondo\": {\"OpenStreetMap\": 1}}",
+       "invalid type: integer `1`, expected unit at line 1 column 30"},
+      {"{\"sfondo\": null}", "expected value at line 1 column 12"},
+      {"{\"mostra_etichette\": 1}",
+       "invalid type: integer `1`, expected a boolean at line 1 column 22"},
+      {"{\"ultimo_zoom\": null}", "invalid type: null, expected f64 at line 1 column 20"},
+      {"{\"titolo\": \"a\",}", "trailing comma at line 1 column 16"},
+      {"{\"titolo\": \"a\", \"titolo\": \"b\"}", "duplicate field `titolo` at line 1 column 24"},
+      {"[] []", "trailing characters at line 1 column 4"},
+      {"5", "invalid type: integer `5`, expected struct Impostazioni at line 1 column 1"},
+  };
+  for (const auto& c : casi) {
+    auto e = leggi_impostazioni(c.testo);
+    ASSERT_FALSE(e.ok()) << c.testo;
+    EXPECT_EQ(e.error, c.errore);
+  }
+  EXPECT_EQ(errore_variante_sfondo("X"),
+            "unknown variant `X`, expected one of `SwisstopoCarta`, `SwisstopoGrigia`, "
+            "`SwisstopoFoto`, `OpenStreetMap`");
+  EXPECT_EQ(sfondo_da_nome("SwisstopoGrigia"), Sfondo::SwisstopoGrigia);
+  EXPECT_EQ(sfondo_da_nome("swisstopogrigia"), std::nullopt);
+}
+
+TEST_F(Impost, FormaScritta) {
+  Impostazioni i = impostazioni_predefinite();
+  i.file_dati = "C:\\Dati\\lavori.json";
+  i.sfondo = Sfondo::SwisstopoGrigia;
+  EXPECT_EQ(scrivi_impostazioni(i),
+            "{\n"
+            "  \"archivio_base\": \"\",\n"
+            "  \"file_dati\": \"C:\\\\Dati\\\\lavori.json\",\n"
+            "  \"sfondo\": \"SwisstopoGrigia\",\n"
+            "  \"mostra_etichette\": true,\n"
+            "  \"ultima_lat\": 46.3,\n"
+            "  \"ultima_lon\": 8.88,\n"
+            "  \"ultimo_zoom\": 9.0,\n"
+            "  \"titolo\": \"Mappa lavori Vadora\",\n"
+            "  \"sottotitolo\": \"\",\n"
+            "  \"controlla_aggiornamenti\": true,\n"
+            "  \"repo_aggiornamenti\": \"https://git.vadora.example/vadora/vadora-lavori\"\n"
+            "}");
+}
+
+TEST_F(Impost, CaricaSalvaEVistaMappa) {
+  // Nothing anywhere: the defaults, nothing written.
+  Impostazioni i = carica_impostazioni();
+  EXPECT_EQ(scrivi_impostazioni(i), scrivi_impostazioni(impostazioni_predefinite()));
+  EXPECT_FALSE(fs::exists(cartella_config()));
+
+  StatoDati s;
+  s.impostazioni = i;
+  s.impostazioni.archivio_base = "/archivio";
+  salva_vista_mappa(s, std::nullopt, 12.5);
+  EXPECT_FALSE(s.messaggio.has_value());
+  EXPECT_FALSE(fs::exists(cartella_config() / "impostazioni.json.tmp"));
+  Impostazioni letta = carica_impostazioni();
+  EXPECT_EQ(letta.archivio_base, "/archivio");
+  EXPECT_EQ(letta.ultima_lat, CENTRO_REGIONE.lat);
+  EXPECT_EQ(letta.ultima_lon, CENTRO_REGIONE.lon);
+  EXPECT_EQ(letta.ultimo_zoom, 12.5);
+
+  salva_vista_mappa(s, Coordinate{45.5, 9.25}, 16);
+  letta = carica_impostazioni();
+  EXPECT_EQ(letta.ultima_lat, 45.5);
+  EXPECT_EQ(letta.ultima_lon, 9.25);
+  EXPECT_FALSE(fs::exists(cartella_config() / "impostazioni.json.bak"));
+
+  // The settings folder cannot be created: the error becomes the message.
+  fs::remove_all(dir_ / "roaming");
+  scrivi(dir_ / "roaming", "");
+  salva_vista_mappa(s, std::nullopt, 9);
+  ASSERT_TRUE(s.messaggio.has_value());
+  EXPECT_NE(s.messaggio->testo.find("(os error "), std::string::npos);
+}
+
+TEST_F(Impost, FileConErroreDiventaPredefinitiMaVieneConservato) {
+  const fs::path file = cartella_config() / "impostazioni.json";
+  const std::string rotto = "{\"archivio_base\": \"/arch\", \"sfondo\": \"swisstopocarta\"}";
+  scrivi(file, rotto);
+  Impostazioni i = carica_impostazioni();
+  EXPECT_EQ(i.archivio_base, "");  // all defaults, silently
+  EXPECT_EQ(leggi(file), rotto);   // nothing written at load
+
+  ASSERT_EQ(salva_impostazioni(i), std::nullopt);
+  EXPECT_EQ(leggi(cartella_config() / "impostazioni.json.bak"), rotto);
+  EXPECT_TRUE(leggi_impostazioni(leggi(file)).ok());
+}
+
+class Migrazione : public CartellaProva {
+ protected:
+  fs::path legacy() const { return dir_ / "roaming" / "Norvalta" / "VadoraLavori" / "config"; }
+};
+
+TEST_F(Migrazione, PrimoAvvioCopiaEntrambiEDirottaIlFileDati) {
+  const std::string lavori_legacy = "{\"lavori\":[{\"id\":1,\"nome\":\"vecchio\"}]}";
+  scrivi(legacy() / "lavori.json", lavori_legacy);
+  scrivi(legacy() / "impostazioni.json",
+         "{\"titolo\": \"Vecchio\", \"file_dati\": \"" + (legacy() / "lavori.json").string() + "\"}");
+  Impostazioni i = carica_impostazioni();
+  EXPECT_EQ(i.titolo, "Vecchio");
+  EXPECT_EQ(i.file_dati, (cartella_config() / "lavori.json").string());
+  EXPECT_EQ(leggi(cartella_config() / "lavori.json"), lavori_legacy);
+  EXPECT_TRUE(fs::exists(legacy() / "impostazioni.json"));  // left as it was
+  EXPECT_TRUE(fs::exists(legacy() / "lavori.json"));
+
+  // Later starts do not look at the legacy folder any more.
+  scrivi(legacy() / "impostazioni.json", "{\"titolo\": \"Ancora\"}");
+  EXPECT_EQ(carica_impostazioni().titolo, "Vecchio");
+}
+
+TEST_F(Migrazione, ImpostazioniCancellateMaLavoriNuoviRestano) {
+  scrivi(legacy() / "lavori.json", "{\"lavori\":[]}");
+  scrivi(legacy() / "impostazioni.json", "{\"titolo\": \"Legacy\", \"file_dati\": \"/altrove/l.json\"}");
+  scrivi(cartella_config() / "lavori.json", "nuovi");
+  Impostazioni i = carica_impostazioni();
+  EXPECT_EQ(i.titolo, "Legacy");
+  EXPECT_EQ(i.file_dati, "/altrove/l.json");  // not the legacy data file: kept
+  EXPECT_EQ(leggi(cartella_config() / "lavori.json"), "nuovi");
+}
+
+TEST_F(Migrazione, SenzaLegacyOSenzaCartelleNote) {
+  scrivi(legacy() / "lavori.json", "{}");
+  migra_impostazioni_legacy(cartella_config());  // no legacy settings: nothing
+  EXPECT_FALSE(fs::exists(cartella_config()));
+
+  scrivi(legacy() / "impostazioni.json", "{}");
+  migra_impostazioni_legacy(legacy());  // same folder: nothing
+  piattaforma::sostituisci_cartelle_note(std::nullopt, dir_ / "locali");
+  migra_impostazioni_legacy(cartella_config());
+  EXPECT_FALSE(fs::exists(cartella_config()));
+}
+
+}  // namespace
