@@ -55,7 +55,7 @@ struct ContestoApp {
   // Framebuffer pixels per logical point, for baking the fonts.
   float densita = 1.0f;
   // Where the background tiles come from; tests point them at a local server.
-  mappa::ServerTile server_tile;
+  mappa::ServerTile server_tile = {};
 };
 
 // Builds the application on the UI thread, inside a toolkit context, before the first frame:
