@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/applicazione.h"
 #include "app/minuscole.h"
 
 namespace app {
@@ -133,6 +134,34 @@ std::size_t ElencoLavori::conteggio(std::uint64_t categoria) const {
 
 bool ElencoLavori::visibile(std::size_t indice) const {
   return indice < visibile_.size() && visibile_[indice];
+}
+
+namespace {
+
+// Changes whenever what the list derives from the archive may have changed: every load
+// and every saved change count up the archive's revision, and a reload also changes the
+// file time.
+std::uint64_t impronta(const Applicazione& app) {
+  std::uint64_t h = app.revisione_archivio;
+  if (app.mtime_dati) {
+    h = h * 0x9E3779B97F4A7C15ull +
+        static_cast<std::uint64_t>(app.mtime_dati->time_since_epoch().count());
+  }
+  return h;
+}
+
+}  // namespace
+
+const ElencoLavori& elenco_aggiornato(const Applicazione& app) {
+  app.elenco_lavori.aggiorna(app.archivio, impronta(app), app.filtro, app.categorie_nascoste);
+  return app.elenco_lavori;
+}
+
+bool lavoro_visibile(const Applicazione& app, const model::Lavoro& lavoro) {
+  const auto& lavori = app.archivio.lavori;
+  if (!lavori.empty() && &lavoro >= lavori.data() && &lavoro < lavori.data() + lavori.size())
+    return elenco_aggiornato(app).visibile(static_cast<std::size_t>(&lavoro - lavori.data()));
+  return lavoro_visibile(app.filtro, app.categorie_nascoste, lavoro);
 }
 
 }  // namespace app

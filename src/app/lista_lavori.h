@@ -13,6 +13,8 @@
 
 namespace app {
 
+struct Applicazione;
+
 using CategorieNascoste = std::set<std::uint64_t>;
 
 // "{numero} – {nome}" (numero trimmed) or nome alone, lower-cased.
@@ -77,5 +79,13 @@ class ElencoLavori {
   std::unordered_map<std::uint64_t, std::size_t> conteggi_;
   Ricostruzioni ricostruzioni_;
 };
+
+// The application's list, brought up to date first (cheap when nothing changed). Valid
+// until the archive, the filter or the hidden categories change.
+const ElencoLavori& elenco_aggiornato(const Applicazione& app);
+
+// Whether the job is shown in the list and on the map. For a job of the archive this is
+// a look-up in the cached list; for any other record the rule itself.
+bool lavoro_visibile(const Applicazione& app, const model::Lavoro& lavoro);
 
 }  // namespace app

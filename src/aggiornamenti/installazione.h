@@ -1,0 +1,68 @@
+#pragma once
+// Install and restart: the download beside the executable, its checks, the swap with the
+// ".new" and ".old" files, the restart into the new version and the clean-up at start.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "aggiornamenti/aggiornamenti.h"
+
+namespace aggiornamenti {
+
+// The path's full text with `suffisso` appended: program.exe becomes program.exe.new.
+std::filesystem::path con_suffisso(const std::filesystem::path& p, std::string_view suffisso);
+
+// The first piece of a checksum text between Unicode white space, lower-cased.
+std::optional<std::string> hash_atteso(std::string_view testo);
+
+// 64 lower-case hexadecimal digits.
+std::string sha256_esadecimale(const std::array<std::uint8_t, 32>& digest);
+
+// SHA-256 over pieces, with OpenSSL's EVP interface.
+class Sha256 {
+ public:
+  Sha256();
+  ~Sha256();
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+  void aggiungi(const void* dati, std::size_t n);
+  std::array<std::uint8_t, 32> fine();
+
+ private:
+  void* ctx_;
+};
+
+// The first `n` bytes of a file; nothing when it cannot be opened or is shorter.
+std::optional<std::string> leggi_firma(const std::filesystem::path& p, std::size_t n);
+
+// The whole install, without the channel: the executable's path or the error text.
+MessaggioAggiornamento::Installazione esegui_installazione(const InfoRelease& release,
+                                                            std::atomic<std::uint64_t>& progresso,
+                                                            const ParametriAggiornamento& parametri);
+
+// Body of the install thread: sends exactly one `Installazione`, then asks for a repaint.
+void installa_aggiornamento(CanaleAggiornamenti::Mittente mittente, InfoRelease release, Progresso progresso,
+                            piattaforma::Ridisegno ridisegno, const ParametriAggiornamento& parametri = {});
+
+// Starts the install thread and moves the state to `Scaricamento`.
+void avvia_installazione(StatoAggiornamento& aggiornamento, RicevitoreAggiornamenti& ricevitore,
+                         const InfoRelease& release, piattaforma::Ridisegno ridisegno,
+                         const ParametriAggiornamento& parametri = {});
+
+// Starts the installed executable without arguments; empty on success, else the state's
+// failure text "Impossibile avviare la nuova versione: {}".
+std::optional<std::string> avvia_nuova_versione(const std::filesystem::path& percorso);
+
+// "Riavvia ora": saves the map view, starts the new executable and closes the window;
+// when it cannot be started the state becomes `Fallito` and the window stays open.
+void riavvia_applicazione(StatoAggiornamento& aggiornamento, const std::filesystem::path& percorso,
+                          const std::function<void()>& salva_vista_mappa, piattaforma::ServiziUi& servizi);
+
+// Removes the ".old" and ".new" files an earlier update left beside the executable.
+void pulisci_residui_aggiornamento(const ParametriAggiornamento& parametri = {});
+
+}  // namespace aggiornamenti

@@ -1,0 +1,116 @@
+#pragma once
+// Place search: the types every caller shares, the worker and the pure helpers it uses.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mappa/widget/memoria.h"
+#include "model/stato_dati.h"
+#include "piattaforma/canale.h"
+#include "piattaforma/servizi_ui.h"
+
+namespace ricerca {
+
+// One hit: the cleaned label and its WGS84 position.
+struct RisultatoRicerca {
+  std::string label;
+  double lat = 0.0;
+  double lon = 0.0;
+  bool operator==(const RisultatoRicerca&) const = default;
+};
+
+// The one message of a search worker: the hits in the service's order (maybe none), or
+// an error text for the user.
+struct EsitoRicerca {
+  std::vector<RisultatoRicerca> risultati;
+  std::optional<std::string> errore;
+};
+
+// Who asked for the search in flight.
+enum class DestinazioneRicerca : std::uint8_t {
+  RigaRicerca = 0,   // the search row of the top bar
+  ModuloLavoro = 1,  // the job form's address lookup
+};
+
+using CanaleRicerca = piattaforma::Canale<EsitoRicerca>;
+
+// The geo-search service: the production address is built in one place.
+inline constexpr const char* SERVIZIO_RICERCA = "https://api3.geo.admin.ch";
+inline constexpr const char* PERCORSO_RICERCA = "/rest/services/api/SearchServer";
+// The largest reply body read.
+inline constexpr std::uint64_t LIMITE_RISPOSTA = 10u * 1024u * 1024u;
+
+struct ParametriRicerca {
+  std::string servizio = SERVIZIO_RICERCA;  // scheme and host, without a path
+  // A search that never completes must not keep its spinner forever.
+  std::chrono::milliseconds scadenza{30000};
+  std::optional<std::string> file_ca;  // certificates to trust in place of the system's
+};
+
+// The tokens of a text: runs of characters that are neither Unicode white space nor ','
+// nor ';'. Empty runs are skipped.
+class Termini {
+ public:
+  explicit Termini(std::string_view testo) : resto_(testo) {}
+  std::optional<std::string_view> prossimo();
+
+ private:
+  std::string_view resto_;
+};
+inline Termini dividi_termini(std::string_view testo) { return Termini(testo); }
+
+// A number as typed in the search field: sign, digits with an optional point, exponent;
+// or inf / infinity / nan in any case.
+std::optional<double> numero_digitato(std::string_view termine);
+
+// Two typed numbers within latitude and longitude bounds become one hit.
+std::optional<RisultatoRicerca> coordinate_digitate(std::string_view testo);
+
+// HTML tags out, each '>' a blank, white space runs folded, ends trimmed.
+std::string pulisci_etichetta(std::string_view label);
+
+// The request address for a text.
+std::string indirizzo_ricerca(const std::string& servizio, std::string_view testo);
+
+// The worker's body: typed coordinates or one request; sends exactly one result, then asks
+// for a repaint.
+void cerca_luogo(std::string testo, CanaleRicerca::Mittente mittente, piattaforma::Ridisegno ridisegno,
+                 const ParametriRicerca& parametri = {});
+
+// The result of a whole search, without the channel (what `cerca_luogo` sends).
+EsitoRicerca esegui_ricerca(const std::string& testo, const ParametriRicerca& parametri);
+
+// The search in flight: present while one is running, whatever its kind.
+using RicevitoreRicerca = std::optional<CanaleRicerca::Ricevitore>;
+
+// Starts a search on a detached worker and makes it the one in flight. A blank text
+// starts nothing and leaves a search in flight untouched.
+void avvia_ricerca(RicevitoreRicerca& ricevitore_ricerca, DestinazioneRicerca& tipo_ricerca, std::string testo,
+                   DestinazioneRicerca tipo, piattaforma::Ridisegno ridisegno,
+                   const ParametriRicerca& parametri = {});
+
+// Where a result goes: the application's fields that the routing writes.
+struct DestinatariRicerca {
+  std::vector<RisultatoRicerca>* risultati = nullptr;
+  std::optional<RisultatoRicerca>* segnaposto = nullptr;
+  mappa_widget::MemoriaMappa* memoria_mappa = nullptr;
+  std::optional<model::DialogoMessaggio>* messaggio = nullptr;
+  // The open job form: its job's position and its error line; null when none is open.
+  double* modulo_lat = nullptr;
+  double* modulo_lon = nullptr;
+  std::optional<std::string>* modulo_errore = nullptr;
+};
+
+// Applies one result by the routing table of the two kinds.
+void instrada_esito_ricerca(EsitoRicerca esito, DestinazioneRicerca tipo, const DestinatariRicerca& d);
+
+// The frame's first step: takes the result of the search in flight, if it has come.
+void prendi_esito_ricerca(RicevitoreRicerca& ricevitore_ricerca, DestinazioneRicerca tipo_ricerca,
+                          const DestinatariRicerca& d);
+
+inline constexpr double ZOOM_RISULTATO = 16.0;
+
+}  // namespace ricerca

@@ -1,0 +1,61 @@
+#include <algorithm>
+
+#include "rete/http.h"
+#include "rete/testo.h"
+#include "ricerca/ricerca.h"
+#include "ricerca/risposta.h"
+
+namespace ricerca {
+
+json::Result<Risposta> leggi_risposta(std::string_view testo) { return json::read<Risposta>(testo); }
+
+std::string indirizzo_ricerca(const std::string& servizio, std::string_view testo) {
+  return servizio + PERCORSO_RICERCA + "?searchText=" + rete::codifica_componente(testo) +
+         "&type=locations&origins=" + rete::codifica_componente("address,gg25,zipcode,gazetteer") +
+         "&limit=10&sr=4326";
+}
+
+EsitoRicerca esegui_ricerca(const std::string& testo, const ParametriRicerca& parametri) {
+  EsitoRicerca esito;
+  if (auto hit = coordinate_digitate(testo)) {
+    esito.risultati.push_back(std::move(*hit));
+    return esito;
+  }
+  // No user agent or header of our own; only a time-out, so the spinner cannot stay forever.
+  rete::Opzioni o;
+  o.scadenza = parametri.scadenza;
+  o.limite_corpo = LIMITE_RISPOSTA;
+  o.file_ca = parametri.file_ca;
+  const auto r = rete::leggi(indirizzo_ricerca(parametri.servizio, testo), o);
+  if (!r.ok() && r.errore->tipo != rete::TipoErrore::CorpoTroppoGrande) {
+    esito.errore = "Ricerca non riuscita: " + r.errore->testo;
+    return esito;
+  }
+  // A body beyond the limit is read only up to it, and so fails like unreadable JSON.
+  auto letta = leggi_risposta(r.corpo);
+  if (letta && !r.ok()) {
+    letta.value.reset();
+    const auto riga_fine = r.corpo.rfind('\n');
+    const auto righe = std::count(r.corpo.begin(), r.corpo.end(), '\n');
+    const auto colonna = riga_fine == std::string::npos ? r.corpo.size() : r.corpo.size() - riga_fine - 1;
+    letta.error = "EOF while parsing a value at line " + std::to_string(righe + 1) + " column " +
+                  std::to_string(colonna);
+  }
+  if (!letta) {
+    esito.errore = "Risposta non valida: json: " + letta.error;
+    return esito;
+  }
+  esito.risultati.reserve(letta.value->results.size());
+  for (auto& v : letta.value->results)
+    esito.risultati.push_back(RisultatoRicerca{pulisci_etichetta(v.attrs.label), v.attrs.lat, v.attrs.lon});
+  return esito;
+}
+
+void cerca_luogo(std::string testo, CanaleRicerca::Mittente mittente, piattaforma::Ridisegno ridisegno,
+                 const ParametriRicerca& parametri) {
+  // A newer search may have dropped the receiver: the send then fails unnoticed.
+  mittente.invia(esegui_ricerca(testo, parametri));
+  ridisegno.ora();
+}
+
+}  // namespace ricerca

@@ -1,0 +1,177 @@
+#include "app/dialoghi.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ambiente_app.h"
+#include "app/applicazione.h"
+#include "piattaforma/file.h"
+#include "support/ui/driver.h"
+
+using namespace app;
+using prova_app::UtenteProva;
+namespace fs = std::filesystem;
+
+namespace {
+
+model::Lavoro lavoro(std::uint64_t id, std::string numero, std::string nome) {
+  model::Lavoro l;
+  l.id = id;
+  l.numero = std::move(numero);
+  l.nome = std::move(nome);
+  l.categoria = 1;
+  return l;
+}
+
+struct Avvii {
+  std::vector<std::vector<std::string>> chiamate;
+  std::optional<std::string> esito;
+  Avvii() {
+    imposta_avvio_processo([this](const std::vector<std::string>& a) {
+      chiamate.push_back(a);
+      return esito;
+    });
+  }
+  ~Avvii() {
+    imposta_avvio_processo([](const std::vector<std::string>&) { return std::optional<std::string>(); });
+  }
+};
+
+class Dialoghi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = d_.nuova_app();
+    app_->archivio.lavori = {lavoro(1, " 24 ", "Casa Rossi"), lavoro(2, "", "Scuola")};
+    ++app_->revisione_archivio;
+    d_.frame();
+  }
+  std::string dump() const { return d_.descrivi(); }
+
+  UtenteProva utente_;
+  test_ui::Driver d_;
+  std::unique_ptr<Applicazione> app_;
+  Avvii avvii_;
+};
+
+TEST_F(Dialoghi, EscEClicSulloSfondoNonChiudonoNulla) {
+  app_->da_eliminare = 1;
+  app_->messaggio = DialogoMessaggio{"Qualcosa non va", std::nullopt};
+  d_.frames(2);
+  ASSERT_TRUE(d_.trova_testo("Eliminare il PIN?")) << dump();
+  ASSERT_TRUE(d_.trova_testo("Qualcosa non va"));
+  d_.tasto(ImGuiKey_Escape);
+  d_.frames(2);
+  d_.clic(ImVec2(10, 10));
+  d_.clic(ImVec2(1270, 810));
+  d_.frame();
+  EXPECT_EQ(app_->da_eliminare, 1u);
+  EXPECT_TRUE(app_->messaggio);
+  EXPECT_TRUE(d_.trova_testo("Eliminare il PIN?"));
+  // The message lies above the confirmation; Enter closes it in the frame of the press.
+  d_.tasto(ImGuiKey_Enter);
+  d_.frame();
+  EXPECT_FALSE(app_->messaggio);
+  EXPECT_EQ(app_->da_eliminare, 1u);
+}
+
+TEST_F(Dialoghi, AnnullaNonToccaNulla) {
+  app_->selezione = 1;
+  app_->da_eliminare = 1;
+  d_.frames(2);
+  EXPECT_TRUE(d_.trova_testo("«24 – Casa Rossi» verrà tolto dalla mappa.\nLa cartella in archivio NON viene toccata."))
+      << dump();
+  const auto prima = app_->revisione_archivio;
+  ASSERT_TRUE(d_.clicca("Annulla")) << dump();
+  EXPECT_FALSE(app_->da_eliminare);
+  EXPECT_EQ(app_->selezione, 1u);
+  EXPECT_EQ(app_->archivio.lavori.size(), 2u);
+  EXPECT_EQ(app_->revisione_archivio, prima);  // nothing saved
+}
+
+TEST_F(Dialoghi, EliminaIlSelezionatoOUnAltro) {
+  app_->selezione = 1;
+  app_->da_eliminare = 2;
+  d_.frames(2);
+  ASSERT_TRUE(d_.clicca("Elimina")) << dump();
+  EXPECT_FALSE(app_->da_eliminare);
+  EXPECT_EQ(app_->selezione, 1u);
+  ASSERT_EQ(app_->archivio.lavori.size(), 1u);
+
+  app_->da_eliminare = 1;
+  d_.frames(2);
+  ASSERT_TRUE(d_.clicca("Elimina"));
+  EXPECT_FALSE(app_->selezione);
+  EXPECT_TRUE(app_->archivio.lavori.empty());
+}
+
+TEST_F(Dialoghi, LavoroSparitoMostraTitoloVuotoEScriveComunque) {
+  app_->da_eliminare = 99;
+  const auto prima = app_->revisione_archivio;
+  d_.frames(2);
+  EXPECT_TRUE(d_.trova_testo("«» verrà tolto dalla mappa.\nLa cartella in archivio NON viene toccata.")) << dump();
+  ASSERT_TRUE(d_.clicca("Elimina"));
+  EXPECT_GT(app_->revisione_archivio, prima);  // saved all the same
+  EXPECT_EQ(app_->archivio.lavori.size(), 2u);
+  EXPECT_FALSE(app_->da_eliminare);
+}
+
+TEST_F(Dialoghi, PulsantiDelMessaggio) {
+  app_->messaggio = DialogoMessaggio{"Solo testo", std::nullopt};
+  d_.frames(2);
+  EXPECT_TRUE(d_.trova_elemento("OK"));
+  EXPECT_FALSE(d_.trova_elemento("Crea cartella e apri"));
+  app_->messaggio = DialogoMessaggio{"Manca", "/tmp/x"};
+  d_.frames(2);
+  auto crea = d_.trova_elemento("Crea cartella e apri");
+  auto ok = d_.trova_elemento("OK");
+  ASSERT_TRUE(crea && ok) << dump();
+  EXPECT_LT(crea->min.x, ok->min.x);
+  ASSERT_TRUE(d_.clicca("OK"));
+  EXPECT_FALSE(app_->messaggio);
+}
+
+TEST_F(Dialoghi, CreaCartellaConTuttiIGenitori) {
+  const fs::path p = utente_.radice() / "archivio" / "2024" / "Casa Rossi";
+  app_->messaggio = DialogoMessaggio{"Cartella non trovata", piattaforma::testo_da_percorso(p)};
+  d_.frames(2);
+  ASSERT_TRUE(d_.clicca("Crea cartella e apri")) << dump();
+  EXPECT_TRUE(fs::is_directory(p));
+  EXPECT_FALSE(app_->messaggio);
+  ASSERT_EQ(avvii_.chiamate.size(), 1u);
+  EXPECT_EQ(avvii_.chiamate[0].size(), 2u);
+  EXPECT_EQ(avvii_.chiamate[0].back(), piattaforma::testo_da_percorso(p));
+}
+
+TEST_F(Dialoghi, CreaCartellaCheNonSiPuoCreare) {
+  const fs::path file_genitore = utente_.radice() / "un file";
+  prova_app::scrivi(file_genitore, "x");
+  app_->messaggio = DialogoMessaggio{"Cartella non trovata", piattaforma::testo_da_percorso(file_genitore / "sotto")};
+  d_.frames(2);
+  ASSERT_TRUE(d_.clicca("Crea cartella e apri"));
+  ASSERT_TRUE(app_->messaggio);
+  EXPECT_EQ(app_->messaggio->testo.rfind("Impossibile creare la cartella: ", 0), 0u) << app_->messaggio->testo;
+  EXPECT_NE(app_->messaggio->testo.find("(os error "), std::string::npos);
+  EXPECT_FALSE(app_->messaggio->cartella_mancante);
+  EXPECT_TRUE(avvii_.chiamate.empty());
+  d_.frame();
+  EXPECT_FALSE(d_.trova_elemento("Crea cartella e apri"));
+}
+
+TEST(ApriCartella, UnFileNonEUnaCartella) {
+  UtenteProva u;
+  const fs::path f = u.radice() / "nota.txt";
+  prova_app::scrivi(f, "x");
+  Avvii avvii;
+  const std::string testo = piattaforma::testo_da_percorso(f);
+  EXPECT_EQ(apri_cartella(testo), "Cartella non trovata:\n" + testo);
+  EXPECT_EQ(apri_cartella(testo + "/manca"), "Cartella non trovata:\n" + testo + "/manca");
+  EXPECT_TRUE(avvii.chiamate.empty());
+  avvii.esito = "No such file or directory (os error 2)";
+  EXPECT_EQ(apri_cartella(piattaforma::testo_da_percorso(u.radice())),
+            "Impossibile aprire la cartella: No such file or directory (os error 2)");
+}
+
+}  // namespace
