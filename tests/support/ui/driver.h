@@ -98,6 +98,9 @@ class Driver {
   std::string server_tile = "http://127.0.0.1:9";
   void collega(app::Applicazione& a);
 
+  // Whether frames record texts, widgets and triangles (on by default; benchmarks turn it off).
+  void registra(bool si) { registra_ = si; }
+
   // One frame of the scene with the input as it stands.
   void frame();
   void frames(int n) {
@@ -155,6 +158,7 @@ class Driver {
   std::shared_ptr<Orologio::time_point> adesso_;
   Orologio::time_point ultimo_frame_;
   bool primo_frame_ = true;
+  bool registra_ = true;
   std::function<void()> scena_;
   std::unique_ptr<Osservatori> oss_;
 
