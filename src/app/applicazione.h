@@ -18,6 +18,7 @@
 #include "mappa/widget/memoria.h"
 #include "model/stato_dati.h"
 #include "piattaforma/servizi_ui.h"
+#include "ricerca/ricerca.h"
 
 namespace app {
 
@@ -44,6 +45,13 @@ struct Applicazione : model::StatoDati {
   std::optional<std::vector<model::Categoria>> categorie_in_modifica;
   bool impostazioni_aperte = false;
   std::optional<ModuloLavoro> modulo;
+  // Place search: the text of the search box, the hits under it, the red marker, and the
+  // search in flight with who asked for it.
+  std::string testo_ricerca;
+  std::vector<ricerca::RisultatoRicerca> risultati;
+  std::optional<ricerca::RisultatoRicerca> segnaposto;
+  ricerca::DestinazioneRicerca tipo_ricerca = ricerca::DestinazioneRicerca::RigaRicerca;
+  ricerca::RicevitoreRicerca ricevitore_ricerca;
   bool aggiornamento_aperto = false;
   std::optional<std::string> ultimo_titolo;
   // Job previews by path, with the channel of their loader threads.
