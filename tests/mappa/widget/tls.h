@@ -59,7 +59,10 @@ class ServerTls {
       r.set_content(reinterpret_cast<const char*>(png_.data()), png_.size(), "image/png");
     });
     porta_ = srv_.bind_to_any_port("127.0.0.1");
+    if (porta_ <= 0) std::abort();  // no loopback port: nothing of these tests can run
     t_ = std::thread([this] { srv_.listen_after_bind(); });
+    // stop() before the accept loop runs would be lost and the join would never return.
+    while (!srv_.is_running()) std::this_thread::yield();
   }
   ~ServerTls() {
     srv_.stop();
