@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "anteprime/vista.h"
 #include "app/applicazione.h"
 #include "app/lista_lavori.h"
 #include "mappa/overlay.h"
@@ -27,6 +28,8 @@ void pannello_mappa(std::vector<app::AzioneUi>& azioni, app::Applicazione& app) 
   visibili.reserve(app.archivio.lavori.size());
   for (const model::Lavoro& l : app.archivio.lavori)
     if (app::lavoro_visibile(app.filtro, app.categorie_nascoste, l)) visibili.push_back(&l);
+  // 4.
+  const std::optional<ricerca::RisultatoRicerca> segnaposto = app.segnaposto;
   // 5.
   const std::string archivio_base = app.impostazioni.archivio_base;
   // 6.
@@ -40,11 +43,15 @@ void pannello_mappa(std::vector<app::AzioneUi>& azioni, app::Applicazione& app) 
   IngressiOverlay in;
   in.posizionamento = posizionamento;
   in.posizione_menu = &app.posizione_menu;
+  if (segnaposto) in.segnaposto = Segnaposto{segnaposto->label, segnaposto->lat, segnaposto->lon};
   in.lavori = &visibili;
   in.selezione = selezione;
   in.archivio = &app.archivio;
   in.mostra_etichette = mostra_etichette;
   in.archivio_base = archivio_base;
+  in.anteprima = [&app](std::string_view base, const model::Lavoro& l) {
+    anteprime::anteprima_tooltip(app.cache_anteprime, base, l, app.servizi->ridisegno());
+  };
   in.attribuzione = attribuzione.testo;
   in.link_attribuzione = attribuzione.link;
   in.servizi = app.servizi;

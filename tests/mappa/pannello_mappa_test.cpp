@@ -187,3 +187,14 @@ TEST_F(PannelloMappa, CambioDiSfondoERitornoSenzaNuoviDownload) {
   EXPECT_EQ(app->strati[2]->richieste_pendenti(), 0u);
   EXPECT_EQ(server.conta(foto), scaricate);
 }
+
+TEST_F(PannelloMappa, IlSegnapostoDellaRicercaArrivaAllOverlay) {
+  app->segnaposto = ricerca::RisultatoRicerca{"Piazza Grande, Locarno", 46.3, 8.88};
+  // The memory's centre lies in the middle of the map, left of the side panel.
+  d.muovi_mouse(ImVec2((1280.0f - 290.0f) / 2, (40.0f + 820.0f) / 2));
+  d.frames(3);
+  EXPECT_TRUE(d.trova_testo("Piazza Grande, Locarno").has_value()) << d.descrivi();
+  app->segnaposto.reset();
+  d.frames(2);
+  EXPECT_FALSE(d.trova_testo("Piazza Grande, Locarno").has_value());
+}
