@@ -1,6 +1,7 @@
 #include "mappa/pannello_mappa.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,7 @@ class PannelloMappa : public ::testing::Test {
   void SetUp() override {
     d.server_tile = server.base("t");
     app = d.nuova_app();
+    app->impostazioni_aperte = false;  // a first run opens the settings over the map
     app->archivio.categorie = {{1, "Progetto", {207, 46, 46}, ""}, {2, "Cantiere", {255, 255, 0}, "C"}};
     app->memoria_mappa.stacca({46.3, 8.88});
     app->memoria_mappa.imposta_zoom(12.0);
@@ -46,6 +48,13 @@ class PannelloMappa : public ::testing::Test {
     for (const auto& t : d.testi())
       if (t.dimensione == 10.5f && t.grassetto) v.push_back(t.testo);
     return v;
+  }
+  // The central panel, left of the side panel and below the top bar: the map fills it.
+  ImRect rettangolo_centrale() const {
+    ImGui::SetCurrentContext(d.contesto());
+    ImGuiWindow* w = ImGui::FindWindowByName("##pannello_centrale");
+    EXPECT_NE(w, nullptr);
+    return w ? w->Rect() : ImRect();
   }
   PuntoMondo centro_mondo() const {
     return a_mondo(app->memoria_mappa.centro({0, 0}), app->memoria_mappa.zoom());
@@ -120,8 +129,11 @@ TEST_F(PannelloMappa, RotellaZoomaAttornoAlPuntatoreEntroZeroVentisei) {
   const double f = std::exp2(z - 12.0);
   const PuntoMondo c1 = centro_mondo();
   const double sx = p.x - (c1.x - c0.x * f) / (f - 1), sy = p.y - (c1.y - c0.y * f) / (f - 1);
-  EXPECT_NEAR(sx, (1280.0 - 290.0) / 2, 1.0);
-  EXPECT_NEAR(sy, (40.0 + 820.0) / 2, 1.0);
+  const ImRect pannello = rettangolo_centrale();
+  EXPECT_NEAR(sx, (pannello.Min.x + pannello.Max.x) / 2, 1.0);
+  EXPECT_NEAR(sy, (pannello.Min.y + pannello.Max.y) / 2, 1.0);
+  EXPECT_EQ(pannello.Max.x, 1280.0f - 290.0f);
+  EXPECT_EQ(pannello.Max.y, 820.0f);
 
   app->memoria_mappa.imposta_zoom(25.8);
   d.rotella(10.0f);
@@ -190,8 +202,8 @@ TEST_F(PannelloMappa, CambioDiSfondoERitornoSenzaNuoviDownload) {
 
 TEST_F(PannelloMappa, IlSegnapostoDellaRicercaArrivaAllOverlay) {
   app->segnaposto = ricerca::RisultatoRicerca{"Piazza Grande, Locarno", 46.3, 8.88};
-  // The memory's centre lies in the middle of the map, left of the side panel.
-  d.muovi_mouse(ImVec2((1280.0f - 290.0f) / 2, (40.0f + 820.0f) / 2));
+  // The memory's centre lies in the middle of the map.
+  d.muovi_mouse(rettangolo_centrale().GetCenter());
   d.frames(3);
   EXPECT_TRUE(d.trova_testo("Piazza Grande, Locarno").has_value()) << d.descrivi();
   app->segnaposto.reset();
