@@ -165,7 +165,13 @@ TEST_F(AppTest, PannelliDellaFinestra) {
   EXPECT_EQ(driver_.colore_in(ImVec2(400, 39)), BIANCO);
   EXPECT_EQ(driver_.colore_in(ImVec2(400, 41)), FONDO_MAPPA);
 
-  // The inner edge drags the width; never below 96, no upper bound.
+  // The inner edge shows the resize pointer and drags the width; never below 96.
+  driver_.muovi_mouse(ImVec2(1280 - 290 + 2, 400));
+  driver_.frame();
+  EXPECT_EQ(driver_.cursore(), ImGuiMouseCursor_ResizeEW);
+  driver_.muovi_mouse(ImVec2(1280 - 150, 400));
+  driver_.frame();
+  EXPECT_EQ(driver_.cursore(), ImGuiMouseCursor_Arrow);
   driver_.trascina(ImVec2(1280 - 290 + 2, 400), ImVec2(1280 - 400 + 2, 400));
   driver_.frame();
   EXPECT_EQ(bordo_laterale(driver_), 1280 - 400);
@@ -637,4 +643,20 @@ TEST_F(AppTest, IlPrimoPassoDelFramePrendeLaRispostaDellaRicerca) {
   ASSERT_TRUE(app_->memoria_mappa.centro_staccato());
   EXPECT_EQ(app_->memoria_mappa.centro_staccato()->lat, 46.17);
   EXPECT_EQ(app_->memoria_mappa.zoom(), 16.0);
+}
+
+TEST_F(AppTest, CorpoDelPannelloLateraleConIMarginiPropri) {
+  ImVec2 inizio, spazio;
+  CorpiPannelli corpi = corpi_del_programma();
+  corpi.laterale = [&](std::vector<AzioneUi>&, Applicazione&) {
+    inizio = ImGui::GetCursorScreenPos();
+    spazio = ImGui::GetContentRegionAvail();
+  };
+  driver_.scena([&] { aggiorna_frame(*app_, corpi); });
+  driver_.frames(2);
+  // 30 left and right, 0 at the top (right below the top panel), 14 at the bottom.
+  EXPECT_EQ(inizio.x, 1280 - 290 + 30);
+  EXPECT_EQ(spazio.x, 290 - 60);
+  EXPECT_EQ(inizio.y + spazio.y, 820 - 14);
+  EXPECT_LE(inizio.y, 41.0f);
 }
