@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/dati_app.h"
 #include "app/dialoghi.h"
 #include "app/pannello_laterale.h"
 #include "app/stile.h"
 #include "app/versione.h"
 #include "mappa/pannello_mappa.h"
-#include "app/dati_app.h"
+#include "model/file_dati.h"
+#include "model/impostazioni.h"
 #include "ricerca/barra_superiore.h"
 
 namespace app {
@@ -45,10 +47,7 @@ void controlla_file_dati(Applicazione& app) {
   app.ultimo_controllo_dati = adesso;
   // Never under an open form: a reload would pull the archive from under its copy.
   if (app.modulo) return;
-  if (!dati_cambiati(app)) return;
-  // A file that disappeared keeps the jobs shown.
-  if (!dati_presenti(app)) return;
-  carica_dati(app);
+  ricarica_dati_se_cambiati(app);
 }
 
 void tasto_esc(Applicazione& app) {
@@ -172,7 +171,7 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   // 2–4. Light theme whatever the system's, the light visuals, text styles and spacing.
   applica_aspetto();
   // 5. Settings, with the one-time migration from the legacy folder.
-  app->impostazioni = leggi_impostazioni_utente();
+  app->impostazioni = model::carica_impostazioni();
   // 6. Tile layers: the map's.
   // 7.
   app->archivio = model::Archivio{};
@@ -234,9 +233,9 @@ void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
 }
 
 void salva_all_uscita(Applicazione& app) {
-  const model::Coordinate riferimento = model::CENTRO_REGIONE;
-  const mappa_widget::Posizione c = app.memoria_mappa.centro({riferimento.lat, riferimento.lon});
-  salva_vista(app, c.lat, c.lon, app.memoria_mappa.zoom());
+  std::optional<model::Coordinate> centro;
+  if (auto c = app.memoria_mappa.centro_staccato()) centro = model::Coordinate{c->lat, c->lon};
+  model::salva_vista_mappa(app, centro, app.memoria_mappa.zoom());
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/applicazione.h"
 #include "app/dialoghi.h"
 #include "app/dati_app.h"
+#include "model/percorsi.h"
 #include "piattaforma/file.h"
 
 namespace app {
@@ -24,11 +25,13 @@ void apri_cartella_di(Applicazione& app, std::uint64_t id) {
                                      std::nullopt};
     return;
   }
-  const std::string percorso = cartella_di(app, l->cartella);
-  if (std::optional<std::string> errore = apri_cartella(percorso)) {
+  const std::filesystem::path percorso =
+      piattaforma::percorso_locale(model::cartella_lavoro(app.impostazioni.archivio_base, l->cartella));
+  if (std::optional<std::string> errore = apri_cartella(piattaforma::testo_da_percorso(percorso))) {
     std::error_code ec;
-    const bool esiste = std::filesystem::exists(piattaforma::percorso_da_testo(percorso), ec);
-    app.messaggio = DialogoMessaggio{*errore, esiste ? std::nullopt : std::optional<std::string>(percorso)};
+    const bool esiste = std::filesystem::exists(percorso, ec);
+    app.messaggio = DialogoMessaggio{
+        *errore, esiste ? std::nullopt : std::optional<std::string>(piattaforma::testo_da_percorso(percorso))};
   }
 }
 

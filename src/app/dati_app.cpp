@@ -1,33 +1,27 @@
 #include "app/dati_app.h"
 
 #include "app/applicazione.h"
+#include "model/file_dati.h"
+#include "piattaforma/file.h"
 
 namespace app {
 
-model::Impostazioni leggi_impostazioni_utente() { return model::impostazioni_predefinite(); }
-
 void carica_dati(Applicazione& app) {
+  model::carica_archivio(app);
   ++app.revisione_archivio;
-  if (app.archivio.categorie.empty()) model::normalizza_archivio(app.archivio);
 }
 
-bool dati_cambiati(const Applicazione&) { return false; }
-bool dati_presenti(const Applicazione&) { return false; }
+void ricarica_dati_se_cambiati(Applicazione& app) {
+  if (!model::file_dati_cambiato(app)) return;
+  // A file that disappeared keeps the jobs shown.
+  if (!model::data_modifica(piattaforma::percorso_da_testo(app.impostazioni.file_dati))) return;
+  carica_dati(app);
+}
 
-void salva_dati(Applicazione& app, const std::function<void(model::Archivio&)>& modifica) {
+bool salva_dati(Applicazione& app, const std::function<void(model::Archivio&)>& modifica) {
+  const bool scritto = model::salva_con_ricarica(app, modifica);
   ++app.revisione_archivio;
-  modifica(app.archivio);
-}
-
-std::string cartella_di(const Applicazione& app, const std::string& cartella) {
-  (void)app;
-  return cartella;
-}
-
-void salva_vista(Applicazione& app, double lat, double lon, double zoom) {
-  app.impostazioni.ultima_lat = lat;
-  app.impostazioni.ultima_lon = lon;
-  app.impostazioni.ultimo_zoom = zoom;
+  return scritto;
 }
 
 }  // namespace app

@@ -34,7 +34,8 @@ constexpr const char* GESTORE_FILE = "xdg-open";
 void imposta_avvio_processo(AvvioProcesso a) { avvio() = std::move(a); }
 
 std::optional<std::string> apri_cartella(const std::string& percorso) {
-  const std::filesystem::path p = piattaforma::percorso_da_testo(percorso);
+  // Job folders are stored as Windows text; this is the same folder on this system.
+  const std::filesystem::path p = piattaforma::percorso_locale(percorso);
   std::error_code ec;
   const std::filesystem::file_status st = std::filesystem::status(p, ec);
   if (ec || !std::filesystem::is_directory(st))

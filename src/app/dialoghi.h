@@ -11,7 +11,7 @@ namespace app {
 
 struct Applicazione;
 
-// Opens a folder in the file manager. Empty on success, else the text for the user:
+// Opens a folder (Windows text or a path of this system) in the file manager. Empty on success, else the text for the user:
 // "Cartella non trovata:\n{}" when the path is not a reachable folder,
 // "Impossibile aprire la cartella: {}" when the file manager cannot be started.
 std::optional<std::string> apri_cartella(const std::string& percorso);

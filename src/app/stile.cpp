@@ -17,9 +17,9 @@ struct FontApp {
 };
 FontApp g_font;
 
-// What Karla is asked for: Latin, the punctuation and signs of the program's texts.
+// What Karla is asked for: Latin and the punctuation and signs of the program's texts.
 const ImWchar RANGHI_TESTO[] = {
-    0x0020, 0x024F,  // Basic Latin, Latin-1, Latin Extended-A and -B
+    0x0020, 0x017F,  // Basic Latin, Latin-1, Latin Extended-A
     0x2000, 0x206F,  // general punctuation: – — ‘ ’ “ ” … •
     0x20AC, 0x20AC,  // €
     0x2190, 0x2193,  // ← ↑ → ↓
@@ -28,16 +28,32 @@ const ImWchar RANGHI_TESTO[] = {
     0,
 };
 
-// The symbols the program draws, the preset PIN symbols and the common symbol blocks a
-// user may type into a PIN; DejaVu or Symbola have them.
+// For the fallbacks: the same, and the symbols the program draws and offers for PINs. Every
+// size is baked with each of them, so the list is kept to what is drawn: a whole block of
+// symbols at twenty sizes would double the start-up time.
 const ImWchar RANGHI_SIMBOLI[] = {
-    0x0020, 0x024F, 0x2000, 0x206F, 0x20AC, 0x20AC, 0x2190, 0x21FF, 0x2200, 0x22FF,
-    0x25A0, 0x25FF,    // geometric shapes: ●
-    0x2600, 0x27BF,    // miscellaneous symbols and dingbats: ⚠ ⚡ ☀ ★ ✔ ✖ ❗
-    0x27F0, 0x27FF,    // supplemental arrows-A: ⟳
-    0x2B00, 0x2B55,    // arrows and shapes: ⬆
+    0x0020, 0x017F, 0x2000, 0x206F, 0x20AC, 0x20AC, 0x2190, 0x2193, 0x2212, 0x2212, 0x2264, 0x2265,
+    0x25CF, 0x25CF,    // ●
+    0x2600, 0x2600,    // ☀
+    0x2605, 0x2606,    // ★ ☆
+    0x26A0, 0x26A1,    // ⚠ ⚡
+    0x2713, 0x2716,    // ✓ ✔ ✕ ✖
+    0x2757, 0x2757,    // ❗
+    0x27F3, 0x27F3,    // ⟳
+    0x2B06, 0x2B06,    // ⬆
+    0xFE0F, 0xFE0F,    // emoji presentation selector (drawn as nothing)
     0x1F195, 0x1F195,  // 🆕
-    0x1F300, 0x1F5FF,  // miscellaneous symbols and pictographs: 🏠 🏢 🏭 🔌 💡 🔧 🔥 📷 📁 🗑
+    0x1F3E0, 0x1F3E0,  // 🏠
+    0x1F3E2, 0x1F3E2,  // 🏢
+    0x1F3ED, 0x1F3ED,  // 🏭
+    0x1F4A1, 0x1F4A1,  // 💡
+    0x1F4C1, 0x1F4C2,  // 📁 📂
+    0x1F4CC, 0x1F4CD,  // 📌 📍
+    0x1F4F7, 0x1F4F7,  // 📷
+    0x1F50C, 0x1F50C,  // 🔌
+    0x1F525, 0x1F525,  // 🔥
+    0x1F527, 0x1F527,  // 🔧
+    0x1F5D1, 0x1F5D1,  // 🗑
     0,
 };
 

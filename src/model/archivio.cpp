@@ -81,11 +81,18 @@ std::vector<Categoria> categorie_predefinite() {
 void normalizza_archivio(Archivio& a) {
   if (a.categorie.empty()) a.categorie = categorie_predefinite();
 
-  std::unordered_set<std::uint64_t> id_categorie;
-  for (const auto& c : a.categorie) id_categorie.insert(c.id);
+  auto esiste = [&](std::uint64_t id) {
+    for (const auto& c : a.categorie) {
+      if (c.id == id) return true;
+    }
+    return false;
+  };
 
   std::uint64_t massimo = 0;
-  for (auto& l : a.lavori) {
+  bool crescenti = true;  // ids in strictly rising order cannot repeat
+  std::uint64_t precedente = 0;
+  for (std::size_t k = 0; k < a.lavori.size(); ++k) {
+    Lavoro& l = a.lavori[k];
     if (l.stato) {
       if (*l.stato == "InCorso") {
         l.categoria = 2;
@@ -96,14 +103,17 @@ void normalizza_archivio(Archivio& a) {
       }
       l.stato.reset();
     }
-    if (!id_categorie.count(l.categoria)) l.categoria = a.categorie.front().id;
+    if (!esiste(l.categoria)) l.categoria = a.categorie.front().id;
+    if (k > 0 && l.id <= precedente) crescenti = false;
+    precedente = l.id;
     massimo = std::max(massimo, l.id);
   }
+  if (crescenti) return;
 
   // Jobs are found by id, so a repeated id (legacy files without ids above all) would
   // let one action touch several jobs: every repeat gets a fresh id.
   std::unordered_set<std::uint64_t> visti;
-  visti.reserve(a.lavori.size());
+  visti.reserve(a.lavori.size() * 2);
   std::vector<Lavoro*> ripetuti;
   for (auto& l : a.lavori) {
     if (!visti.insert(l.id).second) ripetuti.push_back(&l);

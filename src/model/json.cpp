@@ -12,6 +12,28 @@ namespace {
 bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Index of the first byte from i that is a quote, a backslash or a control character.
+std::size_t scan_plain(const char* data, std::size_t i, std::size_t n) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t highs = 0x8080808080808080ULL;
+  while (i + 8 <= n) {
+    std::uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    const std::uint64_t q = w ^ (ones * '"');
+    const std::uint64_t b = w ^ (ones * '\\');
+    // A zero byte in q or b, or a byte below 0x20 in w (bytes >= 0x80 excluded).
+    const std::uint64_t hit = ((q - ones) & ~q) | ((b - ones) & ~b) | ((w - ones * 0x20) & ~w);
+    if (hit & highs) break;
+    i += 8;
+  }
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(data[i]);
+    if (c == '"' || c == '\\' || c < 0x20) break;
+    ++i;
+  }
+  return i;
+}
+
 void append_utf8(std::string& out, unsigned cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -74,7 +96,7 @@ std::string describe(const Number& n) {
 
 // ---- reader ------------------------------------------------------------------------
 
-int Reader::peek() {
+int Reader::peek_slow() {
   while (i_ < s_.size() && is_ws(s_[i_])) ++i_;
   return i_ < s_.size() ? static_cast<unsigned char>(s_[i_]) : -1;
 }
@@ -310,11 +332,7 @@ void Reader::parse_string_into(std::string& out) {
   const std::size_t n = s_.size();
   for (;;) {
     const std::size_t start = i_;
-    while (i_ < n) {
-      const unsigned char c = static_cast<unsigned char>(data[i_]);
-      if (c == '"' || c == '\\' || c < 0x20) break;
-      ++i_;
-    }
+    i_ = scan_plain(data, i_, n);
     out.append(data + start, i_ - start);
     if (i_ >= n) fail("EOF while parsing a string");
     const char c = data[i_++];
@@ -331,16 +349,11 @@ std::string_view Reader::parse_key() {
   const char* data = s_.data();
   const std::size_t n = s_.size();
   const std::size_t start = i_;
-  while (i_ < n) {
-    const unsigned char c = static_cast<unsigned char>(data[i_]);
-    if (c == '"') {
-      ++i_;
-      return s_.substr(start, i_ - 1 - start);
-    }
-    if (c == '\\' || c < 0x20) break;
-    ++i_;
+  const std::size_t end = scan_plain(data, i_, n);
+  if (end < n && data[end] == '"') {
+    i_ = end + 1;
+    return s_.substr(start, end - start);
   }
-  i_ = start;
   key_scratch_.clear();
   parse_string_into(key_scratch_);
   return key_scratch_;

@@ -80,7 +80,12 @@ class Reader {
   explicit Reader(std::string_view text) : s_(text) {}
 
   // Skips white space; the next byte, or -1 at the end of the text.
-  int peek();
+  int peek() {
+    if (i_ < s_.size() && static_cast<unsigned char>(s_[i_]) > ' ') {
+      return static_cast<unsigned char>(s_[i_]);
+    }
+    return peek_slow();
+  }
   // Ends the top-level value: only white space may follow.
   void finish();
 
@@ -124,6 +129,7 @@ class Reader {
   void advance() { ++i_; }
 
  private:
+  int peek_slow();
   Number parse_number(bool check_range = true);
   void parse_string_into(std::string& out);
   std::string_view parse_key();
@@ -359,6 +365,13 @@ struct Codec<T, std::enable_if_t<detail::has_record<T>::value>> {
   }
 
   template <std::size_t... I>
+  static bool name_is(std::size_t idx, std::string_view key, std::index_sequence<I...>) {
+    bool same = false;
+    ((idx == I ? (same = std::get<I>(fields).name == key, true) : false) || ...);
+    return same;
+  }
+
+  template <std::size_t... I>
   static void read_at(Reader& r, T& v, std::size_t idx, std::index_sequence<I...>) {
     ((idx == I ? (read_member(r, v, std::get<I>(fields)), true) : false) || ...);
   }
@@ -379,8 +392,10 @@ struct Codec<T, std::enable_if_t<detail::has_record<T>::value>> {
   static void read_object(Reader& r, T& v, std::index_sequence<I...> seq) {
     bool seen[N] = {};
     std::string_view key;
+    std::size_t next = 0;  // keys usually come in field order: try that one first
     while (r.next_key(key)) {
-      const std::size_t idx = find(key, seq);
+      const std::size_t idx = next < N && name_is(next, key, seq) ? next : find(key, seq);
+      next = idx + 1;
       if (idx < N) {
         if (seen[idx]) r.fail("duplicate field `" + std::string(key) + "`");
         seen[idx] = true;

@@ -1,5 +1,8 @@
 #include "piattaforma/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace piattaforma {
 
 namespace {
@@ -38,8 +41,8 @@ bool utf8_valido(std::string_view s) {
   while (i < n) {
     // ASCII runs eight bytes at a time.
     while (i + 8 <= n) {
-      unsigned long long w = 0;
-      for (int k = 0; k < 8; ++k) w |= static_cast<unsigned long long>(static_cast<unsigned char>(s[i + k])) << (8 * k);
+      std::uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
       if (w & 0x8080808080808080ULL) break;
       i += 8;
     }

@@ -8,6 +8,9 @@
 #include "app/avvio.h"
 #include "app/dialoghi.h"
 #include "app/stile.h"
+#include "model/file_dati.h"
+#include "model/percorsi.h"
+#include "piattaforma/file.h"
 #include "app/ambiente_app.h"
 #include "support/ui/driver.h"
 
@@ -383,4 +386,212 @@ TEST(RimozioneResidui, OldENewSparisconoSenzaErrori) {
   rimuovi_residui_aggiornamento(exe);
   EXPECT_TRUE(std::filesystem::exists(u.radice() / "vadora-lavori.old" / "dentro"));
   EXPECT_TRUE(std::filesystem::exists(exe));
+}
+
+// ---- With the data file and the settings on disk ----
+
+namespace {
+
+model::Archivio archivio_con(std::vector<model::Lavoro> lavori) {
+  model::Archivio a;
+  a.categorie = model::categorie_predefinite();
+  a.lavori = std::move(lavori);
+  return a;
+}
+
+// Writes the data file with a modification time of its own, so that every write is seen.
+void scrivi_dati(const std::filesystem::path& p, const model::Archivio& a, int secondi) {
+  prova_app::scrivi(p, model::scrivi_archivio(a));
+  std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1) +
+                                          std::chrono::seconds(secondi));
+}
+
+class AppConFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dati_ = utente_.cartella_impostazioni() / "lavori.json";
+    scrivi_dati(dati_, archivio_con({lavoro(1, "101", "Casa Rossi"), lavoro(2, "", "Scuola")}), 0);
+    app_ = driver_.nuova_app();
+    ASSERT_EQ(app_->archivio.lavori.size(), 2u) << (app_->messaggio ? app_->messaggio->testo : "");
+  }
+  UtenteProva utente_;
+  std::filesystem::path dati_;
+  test_ui::Driver driver_;
+  std::unique_ptr<Applicazione> app_;
+};
+
+}  // namespace
+
+TEST_F(AppConFileTest, FileCambiatoRicaricatoSenzaInputSoloDopoPiuDiCinqueSecondi) {
+  driver_.frame();
+  scrivi_dati(dati_, archivio_con({lavoro(3, "300", "Nuovo")}), 10);
+  driver_.avanza(5s);
+  driver_.frame();
+  EXPECT_EQ(app_->archivio.lavori.size(), 2u) << "exactly 5 s is not yet a check";
+  driver_.avanza(1ns);
+  driver_.frame();
+  ASSERT_EQ(app_->archivio.lavori.size(), 1u);
+  EXPECT_EQ(app_->archivio.lavori[0].nome, "Nuovo");
+  EXPECT_EQ(app_->mtime_dati, model::data_modifica(dati_));
+}
+
+TEST_F(AppConFileTest, ConIlModuloApertoNessunControllo) {
+  nuovo_lavoro_in(*app_, 46, 9, "");
+  scrivi_dati(dati_, archivio_con({lavoro(3, "300", "Nuovo")}), 10);
+  for (int i = 0; i < 12; ++i) {
+    driver_.avanza(5s + 1ms);
+    driver_.frame();
+  }
+  EXPECT_EQ(app_->archivio.lavori.size(), 2u) << "a minute with the form open";
+  // The first check after closing it comes at the next tick.
+  app_->modulo.reset();
+  driver_.avanza(2s);
+  driver_.frame();
+  EXPECT_EQ(app_->archivio.lavori.size(), 2u);
+  driver_.avanza(4s);
+  driver_.frame();
+  EXPECT_EQ(app_->archivio.lavori.size(), 1u);
+}
+
+TEST_F(AppConFileTest, FileSparitoNonSiRicarica) {
+  std::filesystem::remove(dati_);
+  driver_.avanza(6s);
+  driver_.frame();
+  EXPECT_EQ(app_->archivio.lavori.size(), 2u);
+  EXPECT_FALSE(app_->messaggio);
+}
+
+TEST_F(AppConFileTest, PinPosizionatoSpostaEScrive) {
+  app_->posizionamento = ModoPosizionamento::sposta_pin(2);
+  applica_azione(*app_, AzioneUi::pin_posizionato(2, {45.75, 9.125}));
+  EXPECT_EQ(app_->posizionamento.tag, ModoPosizionamento::Nessuno);
+  EXPECT_FALSE(app_->messaggio);
+  auto letto = model::leggi_archivio(prova_app::leggi(dati_));
+  ASSERT_TRUE(letto.ok());
+  ASSERT_EQ(letto.value->lavori.size(), 2u);
+  EXPECT_EQ(letto.value->lavori[1].lat, 45.75);
+  EXPECT_EQ(letto.value->lavori[1].lon, 9.125);
+  EXPECT_EQ(app_->mtime_dati, model::data_modifica(dati_));
+}
+
+TEST_F(AppConFileTest, PinPosizionatoDiUnLavoroTolto) {
+  // Another program removed job 2 meanwhile: the reloaded archive is written unchanged.
+  scrivi_dati(dati_, archivio_con({lavoro(1, "101", "Casa Rossi")}), 20);
+  app_->posizionamento = ModoPosizionamento::sposta_pin(2);
+  applica_azione(*app_, AzioneUi::pin_posizionato(2, {45.0, 9.0}));
+  EXPECT_EQ(app_->posizionamento.tag, ModoPosizionamento::Nessuno);
+  ASSERT_EQ(app_->archivio.lavori.size(), 1u);
+  EXPECT_EQ(app_->archivio.lavori[0].lat, 46.01);
+  auto letto = model::leggi_archivio(prova_app::leggi(dati_));
+  ASSERT_TRUE(letto.ok());
+  EXPECT_EQ(letto.value->lavori.size(), 1u);
+  EXPECT_EQ(app_->mtime_dati, model::data_modifica(dati_));
+}
+
+TEST_F(AppConFileTest, PinPosizionatoConScritturaFallitaMostraLErrore) {
+  // The data file's folder is a file: the write cannot succeed.
+  const std::filesystem::path blocco = utente_.radice() / "blocco";
+  prova_app::scrivi(blocco, "non una cartella");
+  app_->impostazioni.file_dati = (blocco / "lavori.json").string();
+  app_->mtime_dati.reset();
+  applica_azione(*app_, AzioneUi::pin_posizionato(1, {45.0, 9.0}));
+  ASSERT_TRUE(app_->messaggio);
+  EXPECT_FALSE(app_->messaggio->cartella_mancante);
+  EXPECT_NE(app_->messaggio->testo.find("(os error"), std::string::npos) << app_->messaggio->testo;
+}
+
+TEST_F(AppConFileTest, ApriCartellaRisolveLaCartellaSottoLArchivio) {
+  AvviiRegistrati avvii;
+  const std::filesystem::path base = utente_.radice() / "Archivio";
+  std::filesystem::create_directories(base / "2024" / "101 Casa");
+  app_->impostazioni.archivio_base = base.string();
+  app_->archivio.lavori[0].cartella = "2024/101 Casa";
+  applica_azione(*app_, AzioneUi::apri_cartella(1));
+  EXPECT_FALSE(app_->messaggio) << app_->messaggio->testo;
+  ASSERT_EQ(avvii.avvii.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(avvii.avvii[0][1]), base / "2024" / "101 Casa");
+}
+
+TEST_F(AppConFileTest, UscitaSalvaLaVistaDellaMappa) {
+  app_->memoria_mappa.stacca({46.5, 9.0});
+  app_->memoria_mappa.imposta_zoom(12.5);
+  salva_all_uscita(*app_);
+  auto letto = model::leggi_impostazioni(prova_app::leggi(utente_.file_impostazioni()));
+  ASSERT_TRUE(letto.ok());
+  EXPECT_EQ(letto.value->ultima_lat, 46.5);
+  EXPECT_EQ(letto.value->ultima_lon, 9.0);
+  EXPECT_EQ(letto.value->ultimo_zoom, 12.5);
+  // The next start shows the same view.
+  test_ui::Driver altro;
+  auto dopo = altro.nuova_app();
+  ASSERT_TRUE(dopo->memoria_mappa.centro_staccato());
+  EXPECT_EQ(dopo->memoria_mappa.centro_staccato()->lat, 46.5);
+  EXPECT_EQ(dopo->memoria_mappa.centro_staccato()->lon, 9.0);
+  EXPECT_EQ(dopo->memoria_mappa.zoom(), 12.5);
+}
+
+namespace {
+std::unique_ptr<Applicazione> avvia_con_impostazioni(test_ui::Driver& d, const UtenteProva& u, const std::string& json) {
+  prova_app::scrivi(u.file_impostazioni(), json);
+  return d.nuova_app();
+}
+}  // namespace
+
+TEST(AvvioApp, ImpostazioniApertePerArchivioBaseVuotoNonPerSpazi) {
+  struct Caso {
+    const char* json;
+    bool aperte;
+  } casi[] = {
+      {"{}", true},
+      {R"({"archivio_base": ""})", true},
+      {R"({"archivio_base": "   "})", false},
+      {R"({"archivio_base": "/srv/archivio"})", false},
+  };
+  for (const Caso& c : casi) {
+    UtenteProva u;
+    test_ui::Driver d;
+    auto a = avvia_con_impostazioni(d, u, c.json);
+    EXPECT_EQ(a->impostazioni_aperte, c.aperte) << c.json;
+  }
+}
+
+TEST(AvvioApp, RegolaDelloZoomDaiFileDelleImpostazioni) {
+  struct Caso {
+    const char* zoom;
+    double atteso;
+  } casi[] = {{"26", 26}, {"26.5", 16}, {"-1", 16}, {"0", 0}, {"1e308", 16}};
+  for (const Caso& c : casi) {
+    UtenteProva u;
+    test_ui::Driver d;
+    auto a = avvia_con_impostazioni(d, u, std::string(R"({"ultima_lat": 46.1, "ultima_lon": 8.9, "ultimo_zoom": )") + c.zoom + "}");
+    EXPECT_EQ(a->memoria_mappa.zoom(), c.atteso) << c.zoom;
+    ASSERT_TRUE(a->memoria_mappa.centro_staccato()) << c.zoom;
+    EXPECT_EQ(a->memoria_mappa.centro_staccato()->lat, 46.1);
+    EXPECT_EQ(a->memoria_mappa.centro_staccato()->lon, 8.9);
+  }
+}
+
+TEST(AvvioApp, FileDatiNonValidoMostraLErroreAlPrimoFrame) {
+  UtenteProva u;
+  prova_app::scrivi(u.cartella_impostazioni() / "lavori.json", "{ non json");
+  test_ui::Driver d;
+  auto a = d.nuova_app();
+  EXPECT_TRUE(a->archivio.lavori.empty());
+  EXPECT_EQ(a->archivio.categorie.size(), model::categorie_predefinite().size());
+  ASSERT_TRUE(a->messaggio);
+  EXPECT_NE(a->messaggio->testo.find("File dati non valido"), std::string::npos) << a->messaggio->testo;
+  EXPECT_FALSE(a->mtime_dati);
+}
+
+TEST(AvvioApp, SenzaFileDatiCategoriePredefiniteENessunMessaggio) {
+  UtenteProva u;
+  test_ui::Driver d;
+  auto a = d.nuova_app();
+  EXPECT_TRUE(a->archivio.lavori.empty());
+  EXPECT_FALSE(a->archivio.categorie.empty());
+  EXPECT_FALSE(a->messaggio);
+  EXPECT_EQ(a->ultimo_controllo_dati, d.adesso());
+  EXPECT_EQ(a->posizionamento.tag, ModoPosizionamento::Nessuno);
+  EXPECT_FALSE(a->selezione || a->da_eliminare || a->modulo || a->ultimo_titolo || a->posizione_menu);
+  EXPECT_FALSE(a->aggiornamento_aperto);
 }

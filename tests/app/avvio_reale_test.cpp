@@ -62,6 +62,12 @@ TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
   ASSERT_TRUE(stato.has_value()) << "did not end after the close request\n" << prova_app::leggi(errori);
   EXPECT_EQ(*stato, 0) << prova_app::leggi(errori);
 
+
+  // The exit hook wrote the map view into the settings: a first run shows the whole region.
+  const std::string impostazioni = prova_app::leggi(u.file_impostazioni());
+  EXPECT_NE(impostazioni.find("\"ultima_lat\": 46.3"), std::string::npos) << impostazioni;
+  EXPECT_NE(impostazioni.find("\"ultima_lon\": 8.88"), std::string::npos) << impostazioni;
+  EXPECT_NE(impostazioni.find("\"ultimo_zoom\": 9"), std::string::npos) << impostazioni;
 }
 
 TEST(AvvioReale, SenzaServerGraficoEsceConUnoEdErrore) {

@@ -143,15 +143,16 @@ void Driver::applica_input() {
 
 void Driver::frame() {
   ImGui::SetCurrentContext(ctx_);
-  piattaforma::osserva_elementi(ctx_, oss_.get());
-  app::osserva_testi(oss_.get());
+  piattaforma::osserva_elementi(ctx_, registra_ ? oss_.get() : nullptr);
+  app::osserva_testi(registra_ ? oss_.get() : nullptr);
   applica_input();
   testi_.clear();
   elementi_.clear();
+  triangoli_.clear();
   ImGui::NewFrame();
   if (scena_) scena_();
   ImGui::Render();
-  raccogli();
+  if (registra_) raccogli();
 }
 
 void Driver::raccogli() {

@@ -95,6 +95,9 @@ class Driver {
   std::unique_ptr<app::Applicazione> nuova_app();
   void collega(app::Applicazione& a);
 
+  // Whether frames record texts, widgets and triangles (on by default; benchmarks turn it off).
+  void registra(bool si) { registra_ = si; }
+
   // One frame of the scene with the input as it stands.
   void frame();
   void frames(int n) {
@@ -152,6 +155,7 @@ class Driver {
   std::shared_ptr<Orologio::time_point> adesso_;
   Orologio::time_point ultimo_frame_;
   bool primo_frame_ = true;
+  bool registra_ = true;
   std::function<void()> scena_;
   std::unique_ptr<Osservatori> oss_;
 

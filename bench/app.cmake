@@ -1,0 +1,8 @@
+# The main window's frame with many jobs (headless, with the program's fonts and style) and
+# the real program's start-up to its first frame under a private X server.
+ml_bench(bench_app_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/frame.cpp DEPS ml_test_ui)
+target_include_directories(bench_app_frame PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+ml_bench(bench_app_avvio SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/avvio.cpp DEPS X11)
+target_include_directories(bench_app_avvio PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+add_dependencies(bench_app_avvio vadora-lavori)
+target_compile_definitions(bench_app_avvio PRIVATE ML_PROGRAMMA="$<TARGET_FILE:vadora-lavori>")

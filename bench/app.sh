@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Figures of the main window: frame_10000_median_ms, frame_10000_p99_ms,
+# frame_100000_median_ms, frame_100000_p99_ms, startup_first_frame_ms.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./build/bench/bench_app_frame
+./build/bench/bench_app_avvio
