@@ -1,15 +1,316 @@
 #include "app/modulo_lavoro.h"
 
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "anteprime/vista.h"
 #include "app/applicazione.h"
+#include "app/campo_simbolo.h"
+#include "app/dati_app.h"
+#include "app/dialoghi.h"
+#include "app/stile.h"
+#include "app/testo.h"
+#include "mappa/pin.h"
+#include "piattaforma/file.h"
+#include "piattaforma/servizi_ui.h"
 
 namespace app {
 
+namespace {
+
+constexpr const char* NOME_MANCANTE = "Inserisci il nome del lavoro.";
+constexpr const char* TITOLO_SFOGLIA = "Scegli la cartella del lavoro";
+constexpr const char* TITOLO_IMMAGINE = "Immagine di anteprima";
+
+// Metadata readable and a directory, links followed.
+bool cartella_esistente(const std::string& p) {
+  if (p.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::is_directory(piattaforma::percorso_da_testo(p), ec);
+}
+
+// Until the job-folder path rules are in: the chosen path as it stands.
+std::string percorso_relativo(const std::string& base, const std::string& scelto) {
+  (void)base;
+  return scelto;
+}
+
+const model::Categoria& categoria_in(const std::vector<model::Categoria>& categorie,
+                                     std::uint64_t id) {
+  for (const auto& c : categorie)
+    if (c.id == id) return c;
+  return categorie.front();
+}
+
+template <typename C>
+ImU32 opaco(const C& c) {
+  return IM_COL32(c[0], c[1], c[2], 255);
+}
+
+// Caption of a grid row.
+void etichetta_riga(const char* testo) {
+  etichetta(testo_karla(testo, 10.5f, GRIGIO, false, 1.2f));
+}
+
+Risposta bottone_testo(const char* testo, std::string_view id = {}) {
+  return bottone(testo_karla(testo, 11.5f, NERO, false, 1.2f)).mostra(id);
+}
+
+piattaforma::Ridisegno ridisegno_di(const Applicazione& app) {
+  return app.servizi ? app.servizi->ridisegno() : piattaforma::Ridisegno();
+}
+
+void riga_indirizzo(ModuloLavoro& m, const DatiModulo& d, RichiesteModulo& r) {
+  ImGui::SetNextItemWidth(250.0f);
+  ImGui::InputText("##indirizzo", &m.lavoro.indirizzo);
+  ImGui::SameLine();
+  if (d.ricerca_in_corso) {
+    anteprime::spinner(d.ridisegno);
+    return;
+  }
+  const Risposta t = bottone_testo("Trova");
+  testo_al_passaggio("Posiziona il PIN su questo indirizzo");
+  if (t.cliccato) r.richiesta_trova = m.lavoro.indirizzo;
+}
+
+void riga_cartella(ModuloLavoro& m, RichiesteModulo& r) {
+  ImGui::SetNextItemWidth(220.0f);
+  ImGui::InputTextWithHint("##cartella", "relativa all'archivio o assoluta", &m.lavoro.cartella);
+  ImGui::SameLine();
+  if (bottone_testo("Sfoglia\u2026").cliccato) r.richiesta_sfoglia = true;
+  ImGui::SameLine();
+  const Risposta a = bottone_testo("Apri");
+  testo_al_passaggio("Apri in Esplora risorse");
+  if (a.cliccato) r.richiesta_apri = true;
+}
+
+void riga_stato_cartella(const Applicazione& app, const ModuloLavoro& m) {
+  const StatoCartella s = stato_cartella(app, m.lavoro.cartella);
+  const std::string testo = (s.esiste ? "\u2714 " : "\u26A0 ") + s.percorso;
+  etichetta(testo_karla(testo, TESTO_CORPO, s.esiste ? VERDE_CONFERMA : ARANCIO_AVVISO, false, 0.0f));
+}
+
+// A category's name in its own colour, in the Body style.
+TestoKarla nome_categoria(const model::Categoria& c) {
+  return testo_karla(c.nome, TESTO_CORPO, opaco(c.colore), false, 0.0f);
+}
+
+void voci_categoria(ModuloLavoro& m, const DatiModulo& d) {
+  const model::Categoria& attuale = categoria_in(d.categorie, m.lavoro.categoria);
+  const ImVec2 p = ImGui::GetCursorScreenPos();
+  const ImGuiStyle& st = ImGui::GetStyle();
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  ImGui::SetNextItemWidth(200.0f);
+  const bool aperto = ImGui::BeginCombo("##categoria", "");
+  // The closed face: the name painted by the text helper, clipped to the face.
+  {
+    const TestoKarla t = nome_categoria(attuale);
+    const float h = ImGui::GetFrameHeight();
+    const ImVec2 dim = t.misura();
+    dl->PushClipRect(p, ImVec2(p.x + 200.0f - h, p.y + h), true);
+    t.disegna(dl, ImVec2(p.x + st.FramePadding.x, p.y + std::floor((h - dim.y) * 0.5f)));
+    dl->PopClipRect();
+  }
+  if (!aperto) return;
+  for (std::size_t i = 0; i < d.categorie.size(); ++i) {
+    const model::Categoria& c = d.categorie[i];
+    const bool scelta = c.id == m.lavoro.categoria;
+    const TestoKarla t = nome_categoria(c);
+    const ImVec2 dim = t.misura();
+    ImGui::PushID(static_cast<int>(i));
+    const ImVec2 q = ImGui::GetCursorScreenPos();
+    if (ImGui::Selectable("##voce", scelta, ImGuiSelectableFlags_None, ImVec2(0.0f, dim.y)) && !scelta)
+      m.lavoro.categoria = c.id;
+    t.disegna(ImGui::GetWindowDrawList(), q);
+    ImGui::PopID();
+  }
+  ImGui::EndCombo();
+}
+
+void colore_proprio(ModuloLavoro& m, const model::Categoria& cat) {
+  bool proprio = m.lavoro.colore.has_value();
+  if (ImGui::Checkbox("Colore proprio", &proprio)) {
+    if (proprio)
+      m.lavoro.colore = cat.colore;
+    else
+      m.lavoro.colore.reset();
+  }
+  if (!m.lavoro.colore) return;
+  ImGui::SameLine();
+  auto& c = *m.lavoro.colore;
+  float f[3] = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f};
+  if (ImGui::ColorEdit3("##colore_proprio", f,
+                        ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoAlpha |
+                            ImGuiColorEditFlags_NoLabel)) {
+    for (int k = 0; k < 3; ++k)
+      c[k] = static_cast<std::uint8_t>(std::clamp(f[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+  }
+}
+
+void simbolo_proprio(ModuloLavoro& m, const model::Categoria& cat) {
+  bool proprio = m.lavoro.simbolo.has_value();
+  if (ImGui::Checkbox("Simbolo proprio", &proprio)) {
+    if (proprio)
+      m.lavoro.simbolo = cat.simbolo;
+    else
+      m.lavoro.simbolo.reset();
+  }
+  if (!m.lavoro.simbolo) return;
+  ImGui::SameLine();
+  campo_simbolo(*m.lavoro.simbolo, "simbolo_lavoro");
+}
+
+void anteprima_pin(ModuloLavoro& m, const DatiModulo& d) {
+  const model::Categoria& cat = categoria_in(d.categorie, m.lavoro.categoria);
+  const ImVec2 p = ImGui::GetCursorScreenPos();
+  ImGui::Dummy(ImVec2(34.0f, 40.0f));
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  dl->PushClipRect(p, ImVec2(p.x + 34.0f, p.y + 40.0f), true);
+  const ImU32 colore = m.lavoro.colore ? opaco(*m.lavoro.colore) : opaco(cat.colore);
+  const std::string& simbolo = m.lavoro.simbolo ? *m.lavoro.simbolo : cat.simbolo;
+  mappa::disegna_pin(dl, p.x + 17.0f, p.y + 40.0f - 2.0f, colore, simbolo, false);
+  dl->PopClipRect();
+
+  ImGui::SameLine();
+  ImGui::BeginGroup();
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 6.0f));
+  colore_proprio(m, cat);
+  simbolo_proprio(m, cat);
+  ImGui::Dummy(ImVec2(0.0f, 12.0f));
+  ImGui::PopStyleVar();
+  ImGui::EndGroup();
+}
+
+void anteprima_lavoro(ModuloLavoro& m, const DatiModulo& d, RichiesteModulo& r) {
+  ImGui::BeginGroup();
+  ImGui::SetNextItemWidth(220.0f);
+  ImGui::InputTextWithHint("##immagine", "vuoto = anteprima.jpg nella cartella", &m.lavoro.immagine);
+  ImGui::SameLine();
+  if (bottone_testo("Scegli\u2026").cliccato) r.richiesta_immagine = true;
+  if (!m.lavoro.immagine.empty()) {
+    ImGui::SameLine();
+    if (ImGui::SmallButton("\u2716")) m.lavoro.immagine.clear();
+    testo_al_passaggio("Togli immagine");
+  }
+  if (d.cache) anteprime::anteprima_modulo(*d.cache, d.sorgente, d.ridisegno);
+  ImGui::EndGroup();
+}
+
+void campi_modulo(const Applicazione& app, ModuloLavoro& m, const DatiModulo& d,
+                  RichiesteModulo& r) {
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(5.0f, 4.0f));
+  if (ImGui::BeginTable("campi_modulo", 2, ImGuiTableFlags_SizingFixedFit)) {
+    auto riga = [](const char* etichetta) {
+      ImGui::TableNextRow();
+      ImGui::TableSetColumnIndex(0);
+      ImGui::AlignTextToFramePadding();
+      if (etichetta && *etichetta) etichetta_riga(etichetta);
+      ImGui::TableSetColumnIndex(1);
+    };
+    riga("N\u00B0 commessa");
+    ImGui::SetNextItemWidth(140.0f);
+    ImGui::InputText("##numero", &m.lavoro.numero);
+    riga("Nome lavoro *");
+    ImGui::SetNextItemWidth(320.0f);
+    ImGui::InputText("##nome", &m.lavoro.nome);
+    riga("Cliente");
+    ImGui::SetNextItemWidth(320.0f);
+    ImGui::InputText("##cliente", &m.lavoro.cliente);
+    riga("Indirizzo");
+    riga_indirizzo(m, d, r);
+    riga("Cartella");
+    riga_cartella(m, r);
+    if (!vuoto_o_spazi(m.lavoro.cartella)) {
+      riga("");
+      riga_stato_cartella(app, m);
+    }
+    riga("Categoria");
+    voci_categoria(m, d);
+    riga("PIN");
+    anteprima_pin(m, d);
+    riga("Note");
+    ImGui::InputTextMultiline("##note", &m.lavoro.note,
+                              ImVec2(320.0f, ImGui::GetTextLineHeight() * 3.0f +
+                                                 ImGui::GetStyle().FramePadding.y * 2.0f));
+    riga("Anteprima");
+    anteprima_lavoro(m, d, r);
+    riga("Posizione");
+    suggerimento(testo_posizione(m.lavoro.lat, m.lavoro.lon));
+    ImGui::EndTable();
+  }
+  ImGui::PopStyleVar();
+}
+
+}  // namespace
+
+std::string testo_posizione(double lat, double lon) {
+  auto cinque = [](double v) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 5);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("NaN");
+  };
+  return cinque(lat) + ", " + cinque(lon);
+}
+
+StatoCartella stato_cartella(const Applicazione& app, const std::string& cartella) {
+  StatoCartella s;
+  s.percorso = cartella_di(app, cartella);
+  s.esiste = cartella_esistente(s.percorso);
+  return s;
+}
+
+std::optional<std::string> inizio_sfoglia(const Applicazione& app, const std::string& cartella) {
+  std::string p = cartella_di(app, cartella);
+  if (cartella_esistente(p)) return p;
+  if (!app.impostazioni.archivio_base.empty()) return app.impostazioni.archivio_base;
+  return std::nullopt;
+}
+
+std::optional<std::string> inizio_immagine(const Applicazione& app, const std::string& cartella) {
+  if (vuoto_o_spazi(cartella)) return std::nullopt;
+  std::string p = cartella_di(app, cartella);
+  if (cartella_esistente(p)) return p;
+  return std::nullopt;
+}
+
+std::optional<std::string> ultimo_componente(const std::string& percorso) {
+  std::filesystem::path p = piattaforma::percorso_da_testo(percorso);
+  // A trailing separator does not hide the name: ".../lavoro/" is the folder "lavoro".
+  if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
+  if (!p.has_filename() || !p.has_relative_path()) return std::nullopt;
+  const std::filesystem::path nome = p.filename();
+  if (nome == "..") return std::nullopt;
+  return piattaforma::testo_da_percorso(nome);
+}
+
+void cartella_scelta(Applicazione& app, model::Lavoro& l, const std::string& scelta) {
+  l.cartella = percorso_relativo(app.impostazioni.archivio_base, scelta);
+  if (vuoto_o_spazi(l.nome)) {
+    if (auto n = ultimo_componente(scelta)) l.nome = *n;
+  }
+}
+
+void immagine_scelta(Applicazione& app, model::Lavoro& l, const std::string& scelta) {
+  if (!vuoto_o_spazi(l.cartella))
+    l.immagine = percorso_relativo(cartella_di(app, l.cartella), scelta);
+  else
+    l.immagine = piattaforma::testo_da_percorso(piattaforma::percorso_da_testo(scelta));
+}
+
 void nuovo_lavoro_in(Applicazione& app, double lat, double lon, std::string indirizzo) {
   app.posizionamento.tag = ModoPosizionamento::Nessuno;
+  app.modulo.reset();
   ModuloLavoro m;
   m.lavoro.indirizzo = std::move(indirizzo);
-  m.lavoro.id = 0;
-  // The archive always holds a category (loads and saves normalise it).
   m.lavoro.categoria = app.archivio.categorie.empty() ? 0 : app.archivio.categorie.front().id;
   m.lavoro.lat = lat;
   m.lavoro.lon = lon;
@@ -17,7 +318,112 @@ void nuovo_lavoro_in(Applicazione& app, double lat, double lon, std::string indi
   app.modulo = std::move(m);
 }
 
-// Filled by the form's own code.
-void finestra_modulo(Applicazione&) {}
+RichiesteModulo finestra_lavoro(const Applicazione& app, ModuloLavoro& m, const DatiModulo& d) {
+  RichiesteModulo r;
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f),
+                          ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowSizeConstraints(ImVec2(460.0f, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+  // The title is painted by the text helper (bold, letter-spaced) over a title bar
+  // that has no text of its own but keeps the close button.
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(460.0f, 0.0f));
+  const bool visibile = ImGui::Begin(
+      "###modulo_lavoro", &r.modulo_aperto,
+      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+          ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+  ImGui::PopStyleVar();
+  {
+    ImGuiWindow* w = ImGui::GetCurrentWindow();
+    const ImRect barra = w->TitleBarRect();
+    const TestoKarla t = testo_karla(m.nuovo ? "Nuovo lavoro" : "Modifica lavoro", 14.0f, NERO, true, 1.0f);
+    const ImVec2 dim = t.misura();
+    w->DrawList->PushClipRect(barra.Min, barra.Max, false);
+    t.disegna(w->DrawList, ImVec2(barra.Min.x + ImGui::GetStyle().FramePadding.x,
+                                  std::floor((barra.Min.y + barra.Max.y - dim.y) * 0.5f)));
+    w->DrawList->PopClipRect();
+  }
+  if (visibile) {
+    campi_modulo(app, m, d, r);
+    if (m.errore) etichetta(testo_karla(*m.errore, TESTO_CORPO, ROSSO_ERRORE, false, 0.0f));
+    ImGui::Separator();
+    if (bottone_scuro("Salva").mostra().cliccato) r.richiesta_salva = true;
+    ImGui::SameLine();
+    if (bottone_testo("Annulla").cliccato) r.richiesta_annulla = true;
+  }
+  ImGui::End();
+  return r;
+}
+
+void applica_richieste_modulo(Applicazione& app, const RichiesteModulo& r) {
+  if (!app.modulo) return;
+  piattaforma::ServiziUi* servizi = app.servizi;
+  if (r.richiesta_sfoglia && servizi) {
+    auto scelta = servizi->scegli_cartella(TITOLO_SFOGLIA, inizio_sfoglia(app, app.modulo->lavoro.cartella));
+    if (scelta) cartella_scelta(app, app.modulo->lavoro, *scelta);
+  }
+  if (r.richiesta_immagine && servizi) {
+    const piattaforma::FiltroFile immagini{"Immagini", {"jpg", "jpeg", "png", "webp", "bmp", "gif"}};
+    auto scelta = servizi->apri_file(TITOLO_IMMAGINE, {immagini},
+                                     inizio_immagine(app, app.modulo->lavoro.cartella));
+    if (scelta) {
+      immagine_scelta(app, app.modulo->lavoro, *scelta);
+      // The newly chosen picture's preview is loaded afresh: forget its source here.
+    }
+  }
+  if (r.richiesta_apri) {
+    if (auto errore = apri_cartella(cartella_di(app, app.modulo->lavoro.cartella)))
+      app.modulo->errore = *errore;
+  }
+  if (r.richiesta_trova) {
+    // The address lookup of the place search starts here (kind 1, the form's own).
+  }
+  if (r.richiesta_salva) {
+    salva_modulo(app);
+  } else if (r.richiesta_annulla || !r.modulo_aperto) {
+    app.modulo.reset();
+  }
+}
+
+void finestra_modulo(Applicazione& app) {
+  if (!app.modulo) return;
+  DatiModulo d;
+  d.archivio_base = app.impostazioni.archivio_base;
+  d.categorie = model::clona_categorie(app.archivio.categorie);
+  if (d.categorie.empty()) d.categorie = model::categorie_predefinite();
+  d.ridisegno = ridisegno_di(app);
+  const RichiesteModulo r = finestra_lavoro(app, *app.modulo, d);
+  applica_richieste_modulo(app, r);
+}
+
+void salva_modulo(Applicazione& app) {
+  if (!app.modulo) return;
+  if (vuoto_o_spazi(app.modulo->lavoro.nome)) {
+    app.modulo->errore = NOME_MANCANTE;
+    return;
+  }
+  ModuloLavoro m = std::move(*app.modulo);
+  app.modulo.reset();
+  m.errore.reset();
+  // The saved job's preview is loaded afresh: forget its source here.
+  std::uint64_t id = m.lavoro.id;
+  const bool nuovo = m.nuovo;
+  salva_dati(app, [&](model::Archivio& a) {
+    if (nuovo) {
+      id = model::prossimo_id(a.lavori);
+      m.lavoro.id = id;
+      a.lavori.push_back(m.lavoro);
+      return;
+    }
+    for (auto& l : a.lavori) {
+      if (l.id == id) {
+        l = m.lavoro;
+        return;
+      }
+    }
+    a.lavori.push_back(m.lavoro);
+  });
+  app.selezione = id;
+  // A new job also takes the search marker away: once the search state is in.
+}
 
 }  // namespace app

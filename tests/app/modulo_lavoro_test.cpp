@@ -1,0 +1,392 @@
+#include "app/modulo_lavoro.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/ambiente_app.h"
+#include "app/applicazione.h"
+#include "app/stile.h"
+#include "support/ui/driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::Applicazione;
+using app::ModuloLavoro;
+using prova_app::UtenteProva;
+
+model::Lavoro lavoro(std::uint64_t id, std::string nome) {
+  model::Lavoro l;
+  l.id = id;
+  l.nome = std::move(nome);
+  l.categoria = 1;
+  l.lat = 46.0;
+  l.lon = 9.0;
+  return l;
+}
+
+TEST(ModuloRegole, PosizioneConCinqueDecimali) {
+  EXPECT_EQ(app::testo_posizione(46.3, 8.88), "46.30000, 8.88000");
+  EXPECT_EQ(app::testo_posizione(45.123456789, -7.5), "45.12346, -7.50000");
+  EXPECT_EQ(app::testo_posizione(0.0, 0.0), "0.00000, 0.00000");
+}
+
+TEST(ModuloRegole, UltimoComponente) {
+  EXPECT_EQ(app::ultimo_componente("/arch/2024/Villa Rossi"), "Villa Rossi");
+  EXPECT_EQ(app::ultimo_componente("/arch/2024/Villa Rossi/"), "Villa Rossi");
+  EXPECT_EQ(app::ultimo_componente("Lavoro"), "Lavoro");
+  EXPECT_EQ(app::ultimo_componente("/"), std::nullopt);
+  EXPECT_EQ(app::ultimo_componente(""), std::nullopt);
+  EXPECT_EQ(app::ultimo_componente("/arch/.."), std::nullopt);
+}
+
+// The application of a test user, driven frame by frame; the form opens as the
+// actions open it.
+class ModuloTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = driver_.nuova_app();
+    app_->archivio.categorie = model::categorie_predefinite();
+    app_->archivio.categorie[1].simbolo = "\u26A1";
+    driver_.frame();
+  }
+  Applicazione& a() { return *app_; }
+  ModuloLavoro& m() { return *app_->modulo; }
+  void apri_nuovo(std::string nome = {}) {
+    app::nuovo_lavoro_in(a(), 46.1, 8.9, "Via Roma 1");
+    m().lavoro.nome = std::move(nome);
+    driver_.frames(3);  // an auto-sized window settles in its first frames
+  }
+  void apri_modifica(std::size_t i) {
+    a().modulo = ModuloLavoro{a().archivio.lavori.at(i), std::nullopt, false};
+    driver_.frames(3);
+  }
+  std::optional<test_ui::ElementoVisto> elemento(std::string_view etichetta) {
+    for (const auto& e : driver_.elementi())
+      if (e.etichetta == etichetta) return e;
+    return std::nullopt;
+  }
+  bool clicca(std::string_view testo) {
+    const bool ok = driver_.clicca(testo);
+    EXPECT_TRUE(ok) << testo << "\n" << driver_.descrivi();
+    // The window fits itself to a changed content and centres again.
+    driver_.frames(2);
+    return ok;
+  }
+  void scrivi_in(std::string_view campo, std::string_view testo) {
+    auto e = elemento(campo);
+    ASSERT_TRUE(e) << campo << "\n" << driver_.descrivi();
+    driver_.clic(e->centro());
+    driver_.scrivi(testo);
+    driver_.frame();
+    driver_.tasto(ImGuiKey_Enter);
+    driver_.frames(2);
+  }
+
+  UtenteProva utente_;
+  test_ui::Driver driver_;
+  std::unique_ptr<Applicazione> app_;
+  std::vector<model::Lavoro> prima_;
+};
+
+TEST_F(ModuloTest, NuovoLavoroInApreIlModuloEFinisceIlPosizionamento) {
+  a().posizionamento.tag = app::ModoPosizionamento::NuovoLavoro;
+  a().archivio.categorie = {a().archivio.categorie[2], a().archivio.categorie[0]};
+  app::nuovo_lavoro_in(a(), 46.5, 9.25, "Piazza Grande");
+  ASSERT_TRUE(a().modulo);
+  EXPECT_EQ(a().posizionamento.tag, app::ModoPosizionamento::Nessuno);
+  EXPECT_TRUE(m().nuovo);
+  EXPECT_FALSE(m().errore);
+  EXPECT_EQ(m().lavoro.id, 0u);
+  EXPECT_EQ(m().lavoro.indirizzo, "Piazza Grande");
+  EXPECT_EQ(m().lavoro.categoria, 3u);
+  EXPECT_EQ(m().lavoro.lat, 46.5);
+  EXPECT_EQ(m().lavoro.lon, 9.25);
+  EXPECT_FALSE(m().lavoro.colore);
+  EXPECT_FALSE(m().lavoro.simbolo);
+  // A second one replaces it: the old copy is lost.
+  m().lavoro.nome = "perso";
+  app::nuovo_lavoro_in(a(), 1.0, 2.0, "");
+  EXPECT_EQ(m().lavoro.nome, "");
+}
+
+TEST_F(ModuloTest, FinestraConTitoloCampiEPosizione) {
+  apri_nuovo();
+  auto titolo = driver_.trova_testo("Nuovo lavoro");
+  ASSERT_TRUE(titolo) << driver_.descrivi();
+  EXPECT_TRUE(titolo->grassetto);
+  EXPECT_FLOAT_EQ(titolo->dimensione, 14.0f);
+  EXPECT_FLOAT_EQ(titolo->spaziatura, 1.0f);
+  // Centred on the application window, 460 wide at least.
+  ImGuiWindow* w = ImGui::FindWindowByName("###modulo_lavoro");
+  ASSERT_NE(w, nullptr);
+  EXPECT_GE(w->Size.x, 460.0f);
+  EXPECT_NEAR(w->Pos.x + w->Size.x * 0.5f, driver_.dimensione().x * 0.5f, 1.0f);
+  EXPECT_NEAR(w->Pos.y + w->Size.y * 0.5f, driver_.dimensione().y * 0.5f, 1.0f);
+  for (const char* t : {"N\u00B0 commessa", "Nome lavoro *", "Cliente", "Indirizzo", "Cartella",
+                        "Categoria", "PIN", "Note", "Anteprima", "Posizione", "Trova",
+                        "Sfoglia\u2026", "Apri", "Scegli\u2026", "Salva", "Annulla"})
+    EXPECT_TRUE(driver_.trova_testo(t)) << t;
+  auto didascalia = driver_.trova_testo("Nome lavoro *");
+  ASSERT_TRUE(didascalia);
+  EXPECT_FLOAT_EQ(didascalia->dimensione, 10.5f);
+  EXPECT_EQ(didascalia->colore, app::GRIGIO);
+  auto pos = driver_.trova_testo("46.10000, 8.90000");
+  ASSERT_TRUE(pos) << driver_.descrivi();
+  EXPECT_EQ(pos->colore, app::GRIGIO);
+  // Widths of the fields.
+  auto nome = elemento("##nome");
+  ASSERT_TRUE(nome);
+  EXPECT_FLOAT_EQ(nome->max.x - nome->min.x, 320.0f);
+  auto numero = elemento("##numero");
+  ASSERT_TRUE(numero);
+  EXPECT_FLOAT_EQ(numero->max.x - numero->min.x, 140.0f);
+  // No folder: no status line, no "✖".
+  EXPECT_FALSE(driver_.trova_testo("\u26A0", true));
+  EXPECT_FALSE(driver_.trova_testo("\u2714", true));
+  EXPECT_FALSE(elemento("\u2716"));
+
+  a().archivio.lavori = {lavoro(4, "Quattro")};
+  apri_modifica(0);
+  EXPECT_TRUE(driver_.trova_testo("Modifica lavoro")) << driver_.descrivi();
+  EXPECT_FALSE(driver_.trova_testo("Nuovo lavoro"));
+}
+
+TEST_F(ModuloTest, NomeVuotoRifiutatoIlModuloResta) {
+  apri_nuovo(" \t\u00A0");
+  m().lavoro.cliente = "  Rossi ";
+  ASSERT_TRUE(clicca("Salva"));
+  ASSERT_TRUE(a().modulo);
+  EXPECT_EQ(m().errore, "Inserisci il nome del lavoro.");
+  EXPECT_EQ(m().lavoro.cliente, "  Rossi ");
+  EXPECT_EQ(m().lavoro.nome, " \t\u00A0");
+  EXPECT_TRUE(a().archivio.lavori.empty());
+  EXPECT_FALSE(a().selezione);
+  auto errore = driver_.trova_testo("Inserisci il nome del lavoro.");
+  ASSERT_TRUE(errore) << driver_.descrivi();
+  EXPECT_EQ(errore->colore, app::ROSSO_ERRORE);
+}
+
+TEST_F(ModuloTest, SalvaNuovoIdUnoPoiDopoIlPiuGrande) {
+  apri_nuovo();
+  scrivi_in("##nome", "  Villa  ");
+  scrivi_in("##numero", " 24-001 ");
+  ASSERT_TRUE(clicca("Salva"));
+  EXPECT_FALSE(a().modulo);
+  ASSERT_EQ(a().archivio.lavori.size(), 1u);
+  const model::Lavoro& l = a().archivio.lavori[0];
+  EXPECT_EQ(l.id, 1u);
+  EXPECT_EQ(l.nome, "  Villa  ");  // texts as typed
+  EXPECT_EQ(l.numero, " 24-001 ");
+  EXPECT_EQ(l.indirizzo, "Via Roma 1");
+  EXPECT_EQ(l.lat, 46.1);
+  EXPECT_EQ(a().selezione, 1u);
+
+  a().archivio.lavori = {lavoro(3, "Tre"), lavoro(7, "Sette")};
+  apri_nuovo("Otto");
+  app::salva_modulo(a());
+  ASSERT_EQ(a().archivio.lavori.size(), 3u);
+  EXPECT_EQ(a().archivio.lavori[2].id, 8u);
+  EXPECT_EQ(a().selezione, 8u);
+}
+
+TEST_F(ModuloTest, ModificaSostituisceOAccodaSeEliminatoNelFrattempo) {
+  a().archivio.lavori = {lavoro(3, "Tre"), lavoro(7, "Sette")};
+  apri_modifica(0);
+  m().lavoro.nome = "Tre bis";
+  app::salva_modulo(a());
+  ASSERT_EQ(a().archivio.lavori.size(), 2u);
+  EXPECT_EQ(a().archivio.lavori[0].nome, "Tre bis");
+  EXPECT_EQ(a().archivio.lavori[0].id, 3u);
+  EXPECT_EQ(a().selezione, 3u);
+
+  apri_modifica(1);
+  m().lavoro.note = "riga 1\nriga 2";
+  a().archivio.lavori.pop_back();  // deleted meanwhile
+  a().archivio.lavori.push_back(lavoro(9, "Nove"));
+  app::salva_modulo(a());
+  ASSERT_EQ(a().archivio.lavori.size(), 3u);
+  EXPECT_EQ(a().archivio.lavori[2].id, 7u);
+  EXPECT_EQ(a().archivio.lavori[2].note, "riga 1\nriga 2");
+  EXPECT_EQ(a().selezione, 7u);
+}
+
+TEST_F(ModuloTest, AnnullaEChiusuraNonCambianoNulla) {
+  a().archivio.lavori = {lavoro(3, "Tre")};
+  a().selezione = 3;
+  apri_modifica(0);
+  m().lavoro.nome = "cambiato";
+  ASSERT_TRUE(clicca("Annulla"));
+  EXPECT_FALSE(a().modulo);
+  EXPECT_EQ(a().archivio.lavori[0].nome, "Tre");
+  EXPECT_EQ(a().selezione, 3u);
+
+  apri_nuovo("Nuovo");
+  // The title bar's close button stands at its right end.
+  std::optional<test_ui::ElementoVisto> nome = elemento("##nome");
+  ASSERT_TRUE(nome);
+  ImGuiWindow* w = ImGui::FindWindowByName("###modulo_lavoro");
+  ASSERT_NE(w, nullptr);
+  const ImRect barra = w->TitleBarRect();
+  driver_.clic(ImVec2(barra.Max.x - ImGui::GetStyle().FramePadding.x - w->TitleBarHeight() * 0.5f,
+                      (barra.Min.y + barra.Max.y) * 0.5f));
+  EXPECT_FALSE(a().modulo);
+  EXPECT_EQ(a().archivio.lavori.size(), 1u);
+  EXPECT_EQ(a().selezione, 3u);
+}
+
+TEST_F(ModuloTest, RigaStatoCartella) {
+  const fs::path dir = utente_.radice() / "arch" / "Villa";
+  fs::create_directories(dir);
+  prova_app::scrivi(utente_.radice() / "arch" / "file.txt", "x");
+  apri_nuovo("Villa");
+  struct Caso {
+    std::string cartella;
+    const char* segno;  // nullptr: no line
+    ImU32 colore;
+  } casi[] = {
+      {"", nullptr, 0},
+      {"  \t", nullptr, 0},
+      {(utente_.radice() / "manca").string(), "\u26A0 ", app::ARANCIO_AVVISO},
+      {(utente_.radice() / "arch" / "file.txt").string(), "\u26A0 ", app::ARANCIO_AVVISO},
+      {dir.string(), "\u2714 ", app::VERDE_CONFERMA},
+  };
+  for (const Caso& c : casi) {
+    m().lavoro.cartella = c.cartella;
+    driver_.frame();
+    auto avviso = driver_.trova_testo("\u26A0 ", true);
+    auto ok = driver_.trova_testo("\u2714 ", true);
+    if (!c.segno) {
+      EXPECT_FALSE(avviso) << c.cartella;
+      EXPECT_FALSE(ok) << c.cartella;
+      continue;
+    }
+    auto riga = driver_.trova_testo(c.segno, true);
+    ASSERT_TRUE(riga) << c.cartella << "\n" << driver_.descrivi();
+    EXPECT_EQ(riga->testo, std::string(c.segno) + c.cartella);
+    EXPECT_EQ(riga->colore, c.colore);
+  }
+}
+
+TEST_F(ModuloTest, SfogliaDaIlNomeSoloSeVuoto) {
+  const fs::path base = utente_.radice() / "arch";
+  fs::create_directories(base / "Villa Rossi");
+  auto& servizi = driver_.servizi();
+
+  // No folder yet, no base: the platform picks the start.
+  apri_nuovo("   ");
+  servizi.risposte_dialoghi.push_back((base / "Villa Rossi").string());
+  ASSERT_TRUE(clicca("Sfoglia\u2026"));
+  ASSERT_EQ(servizi.dialoghi.size(), 1u);
+  EXPECT_EQ(servizi.dialoghi[0].tipo, "cartella");
+  EXPECT_EQ(servizi.dialoghi[0].titolo, "Scegli la cartella del lavoro");
+  EXPECT_EQ(servizi.dialoghi[0].inizio, std::nullopt);
+  EXPECT_EQ(m().lavoro.nome, "Villa Rossi");
+  EXPECT_EQ(m().lavoro.cartella, (base / "Villa Rossi").string());
+
+  // An existing folder is the start; a name typed stays.
+  m().lavoro.nome = "Mio nome";
+  servizi.risposte_dialoghi.push_back((base / "Altro").string());
+  ASSERT_TRUE(clicca("Sfoglia\u2026"));
+  ASSERT_EQ(servizi.dialoghi.size(), 2u);
+  EXPECT_EQ(servizi.dialoghi[1].inizio, (base / "Villa Rossi").string());
+  EXPECT_EQ(m().lavoro.nome, "Mio nome");
+  EXPECT_EQ(m().lavoro.cartella, (base / "Altro").string());
+
+  // A missing folder starts at the base; a cancel changes nothing.
+  a().impostazioni.archivio_base = base.string();
+  ASSERT_TRUE(clicca("Sfoglia\u2026"));
+  ASSERT_EQ(servizi.dialoghi.size(), 3u);
+  EXPECT_EQ(servizi.dialoghi[2].inizio, base.string());
+  EXPECT_EQ(m().lavoro.cartella, (base / "Altro").string());
+  EXPECT_EQ(m().lavoro.nome, "Mio nome");
+}
+
+TEST_F(ModuloTest, ScegliImmagineSenzaCartellaPercorsoAssoluto) {
+  auto& servizi = driver_.servizi();
+  apri_nuovo("Villa");
+  servizi.risposte_dialoghi.push_back("/foto/casa.jpg");
+  ASSERT_TRUE(clicca("Scegli\u2026"));
+  ASSERT_EQ(servizi.dialoghi.size(), 1u);
+  const auto& d = servizi.dialoghi[0];
+  EXPECT_EQ(d.tipo, "apri");
+  EXPECT_EQ(d.titolo, "Immagine di anteprima");
+  ASSERT_EQ(d.filtri.size(), 1u);
+  EXPECT_EQ(d.filtri[0].nome, "Immagini");
+  EXPECT_EQ(d.filtri[0].estensioni,
+            (std::vector<std::string>{"jpg", "jpeg", "png", "webp", "bmp", "gif"}));
+  EXPECT_EQ(d.inizio, std::nullopt);
+  EXPECT_EQ(m().lavoro.immagine, "/foto/casa.jpg");
+
+  // With a folder that exists, the picker starts there.
+  const fs::path dir = utente_.radice() / "Villa";
+  fs::create_directories(dir);
+  m().lavoro.cartella = dir.string();
+  driver_.frames(3);
+  ASSERT_TRUE(clicca("Scegli\u2026"));  // cancelled
+  ASSERT_EQ(servizi.dialoghi.size(), 2u);
+  EXPECT_EQ(servizi.dialoghi[1].inizio, dir.string());
+  EXPECT_EQ(m().lavoro.immagine, "/foto/casa.jpg");
+}
+
+TEST_F(ModuloTest, TogliImmagineAncheSeSoloSpazi) {
+  apri_nuovo("Villa");
+  m().lavoro.immagine = "   ";
+  driver_.frame();
+  ASSERT_TRUE(driver_.posizione_di("\u2716")) << driver_.descrivi();
+  ASSERT_TRUE(clicca("\u2716"));
+  EXPECT_EQ(m().lavoro.immagine, "");
+  driver_.frame();
+  EXPECT_FALSE(driver_.posizione_di("\u2716"));
+}
+
+TEST_F(ModuloTest, ColoreProprioRiparteDallaCategoria) {
+  apri_nuovo("Villa");
+  m().lavoro.categoria = 2;
+  driver_.frame();
+  ASSERT_TRUE(clicca("Colore proprio"));
+  ASSERT_TRUE(m().lavoro.colore);
+  EXPECT_EQ(*m().lavoro.colore, (model::Colore{5, 5, 5}));
+  m().lavoro.colore = model::Colore{10, 200, 30};
+  ASSERT_TRUE(clicca("Colore proprio"));
+  EXPECT_FALSE(m().lavoro.colore);
+  ASSERT_TRUE(clicca("Colore proprio"));
+  ASSERT_TRUE(m().lavoro.colore);
+  EXPECT_EQ(*m().lavoro.colore, (model::Colore{5, 5, 5}));
+}
+
+TEST_F(ModuloTest, SimboloProprioCopiaQuelloDellaCategoria) {
+  apri_nuovo("Villa");
+  ASSERT_TRUE(clicca("Simbolo proprio"));  // category 1 has no symbol
+  ASSERT_TRUE(m().lavoro.simbolo);
+  EXPECT_EQ(*m().lavoro.simbolo, "");
+  EXPECT_TRUE(elemento("##campo_simbolo_lavoro"));
+  // The sample keeps the white dot when the category's symbol changes later.
+  a().archivio.categorie[0].simbolo = "X";
+  driver_.frame();
+  EXPECT_FALSE(driver_.trova_testo("X"));
+  ASSERT_TRUE(clicca("Simbolo proprio"));
+  EXPECT_FALSE(m().lavoro.simbolo);
+  driver_.frame();
+  EXPECT_TRUE(driver_.trova_testo("X"));  // the category's symbol is drawn again
+  m().lavoro.categoria = 2;
+  driver_.frame();
+  ASSERT_TRUE(clicca("Simbolo proprio"));
+  EXPECT_EQ(m().lavoro.simbolo, "\u26A1");
+}
+
+TEST_F(ModuloTest, CategoriaDallaTendina) {
+  apri_nuovo("Villa");
+  auto faccia = driver_.trova_testo("Preventivo");
+  ASSERT_TRUE(faccia) << driver_.descrivi();
+  ASSERT_TRUE(clicca("Preventivo"));
+  ASSERT_TRUE(clicca("Concluso"));
+  EXPECT_EQ(m().lavoro.categoria, 3u);
+}
+
+}  // namespace
