@@ -20,6 +20,7 @@
 #include "app/stile.h"
 #include "app/testo.h"
 #include "mappa/pin.h"
+#include "model/percorsi.h"
 #include "piattaforma/file.h"
 #include "piattaforma/servizi_ui.h"
 
@@ -38,10 +39,14 @@ bool cartella_esistente(const std::string& p) {
   return std::filesystem::is_directory(piattaforma::percorso_da_testo(p), ec);
 }
 
-// Until the job-folder path rules are in: the chosen path as it stands.
+// The job folder under the archive base folder, as a path of this system.
+std::string cartella_di(const Applicazione& app, const std::string& cartella) {
+  return piattaforma::testo_da_percorso(piattaforma::percorso_locale(
+      model::cartella_lavoro(app.impostazioni.archivio_base, cartella)));
+}
+
 std::string percorso_relativo(const std::string& base, const std::string& scelto) {
-  (void)base;
-  return scelto;
+  return model::percorso_relativo(base, scelto);
 }
 
 const model::Categoria& categoria_in(const std::vector<model::Categoria>& categorie,

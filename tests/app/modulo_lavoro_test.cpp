@@ -11,6 +11,8 @@
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
 #include "app/stile.h"
+#include "model/file_dati.h"
+#include "piattaforma/file.h"
 #include "support/ui/driver.h"
 
 namespace {
@@ -88,10 +90,26 @@ class ModuloTest : public ::testing::Test {
     driver_.frames(2);
   }
 
+  // The data file as another writer leaves it; its time surely differs from the last seen.
+  void scrivi_da_altri(const model::Archivio& ar) {
+    const fs::path p = piattaforma::percorso_da_testo(a().impostazioni.file_dati);
+    const auto prima = fs::exists(p) ? fs::last_write_time(p) : fs::file_time_type::clock::now();
+    prova_app::scrivi(p, model::scrivi_archivio(ar));
+    fs::last_write_time(p, prima + std::chrono::seconds(3));
+  }
+  model::Archivio su_file() {
+    auto r = model::leggi_archivio(prova_app::leggi(piattaforma::percorso_da_testo(a().impostazioni.file_dati)));
+    EXPECT_TRUE(r.ok()) << r.error;
+    return r.ok() ? *r.value : model::Archivio{};
+  }
+  void dati_in(const fs::path& p) {
+    a().impostazioni.file_dati = p.string();
+    a().mtime_dati.reset();
+  }
+
   UtenteProva utente_;
   test_ui::Driver driver_;
   std::unique_ptr<Applicazione> app_;
-  std::vector<model::Lavoro> prima_;
 };
 
 TEST_F(ModuloTest, NuovoLavoroInApreIlModuloEFinisceIlPosizionamento) {
@@ -216,6 +234,60 @@ TEST_F(ModuloTest, ModificaSostituisceOAccodaSeEliminatoNelFrattempo) {
   EXPECT_EQ(a().selezione, 7u);
 }
 
+TEST_F(ModuloTest, SalvaScriveIlFileDopoAverRicaricatoICambiamentiAltrui) {
+  dati_in(utente_.radice() / "condivisa" / "lavori.json");
+  a().archivio.lavori = {lavoro(3, "Tre"), lavoro(7, "Sette")};
+  apri_nuovo("Otto");
+  app::salva_modulo(a());
+  EXPECT_FALSE(a().messaggio);
+  model::Archivio f = su_file();
+  ASSERT_EQ(f.lavori.size(), 3u);
+  EXPECT_EQ(f.lavori[2].id, 8u);
+  EXPECT_EQ(f.lavori[2].nome, "Otto");
+  EXPECT_EQ(a().mtime_dati, piattaforma::ora_modifica(a().impostazioni.file_dati));
+
+  // A colleague adds job 20 while a new form is open: the reload before the save counts it.
+  f.lavori.push_back(lavoro(20, "Venti"));
+  apri_nuovo("Nuovo");
+  scrivi_da_altri(f);
+  app::salva_modulo(a());
+  ASSERT_EQ(a().archivio.lavori.size(), 5u);
+  EXPECT_EQ(a().archivio.lavori[3].nome, "Venti");
+  EXPECT_EQ(a().archivio.lavori[4].id, 21u);
+  EXPECT_EQ(a().selezione, 21u);
+  EXPECT_EQ(su_file().lavori.size(), 5u);
+
+  // A colleague deletes job 7 while it is edited here: saving appends it again, old id kept.
+  apri_modifica(1);
+  ASSERT_EQ(m().lavoro.id, 7u);
+  m().lavoro.cliente = "Bianchi";
+  model::Archivio senza = su_file();
+  senza.lavori.erase(senza.lavori.begin() + 1);
+  scrivi_da_altri(senza);
+  app::salva_modulo(a());
+  f = su_file();
+  ASSERT_EQ(f.lavori.size(), 5u);
+  EXPECT_EQ(f.lavori.back().id, 7u);
+  EXPECT_EQ(f.lavori.back().cliente, "Bianchi");
+  EXPECT_EQ(a().selezione, 7u);
+}
+
+TEST_F(ModuloTest, ScritturaFallitaMessaggioEModificaTenuta) {
+  // The data file's folder is a file: nothing can be written there.
+  prova_app::scrivi(utente_.radice() / "blocco", "x");
+  dati_in(utente_.radice() / "blocco" / "lavori.json");
+  apri_nuovo("Villa");
+  app::salva_modulo(a());
+  EXPECT_FALSE(a().modulo);  // already closed
+  ASSERT_TRUE(a().messaggio);
+  EXPECT_FALSE(a().messaggio->testo.empty());
+  EXPECT_FALSE(a().messaggio->cartella_mancante);
+  ASSERT_EQ(a().archivio.lavori.size(), 1u);
+  EXPECT_EQ(a().archivio.lavori[0].nome, "Villa");
+  EXPECT_EQ(a().selezione, 1u);
+  EXPECT_FALSE(a().mtime_dati);
+}
+
 TEST_F(ModuloTest, AnnullaEChiusuraNonCambianoNulla) {
   a().archivio.lavori = {lavoro(3, "Tre")};
   a().selezione = 3;
@@ -305,6 +377,14 @@ TEST_F(ModuloTest, SfogliaDaIlNomeSoloSeVuoto) {
   EXPECT_EQ(servizi.dialoghi[2].inizio, base.string());
   EXPECT_EQ(m().lavoro.cartella, (base / "Altro").string());
   EXPECT_EQ(m().lavoro.nome, "Mio nome");
+
+  // Inside the base the folder is stored relative to it, and resolves back there.
+  servizi.risposte_dialoghi.push_back((base / "Villa Rossi").string());
+  ASSERT_TRUE(clicca("Sfoglia\u2026"));
+  EXPECT_EQ(m().lavoro.cartella, "Villa Rossi");
+  auto riga = driver_.trova_testo("\u2714 ", true);
+  ASSERT_TRUE(riga) << driver_.descrivi();
+  EXPECT_EQ(riga->testo, "\u2714 " + (base / "Villa Rossi").string());
 }
 
 TEST_F(ModuloTest, ScegliImmagineSenzaCartellaPercorsoAssoluto) {
@@ -332,6 +412,11 @@ TEST_F(ModuloTest, ScegliImmagineSenzaCartellaPercorsoAssoluto) {
   ASSERT_EQ(servizi.dialoghi.size(), 2u);
   EXPECT_EQ(servizi.dialoghi[1].inizio, dir.string());
   EXPECT_EQ(m().lavoro.immagine, "/foto/casa.jpg");
+
+  // With a folder, the picture is stored relative to it.
+  servizi.risposte_dialoghi.push_back((dir / "foto" / "fronte.png").string());
+  ASSERT_TRUE(clicca("Scegli\u2026"));
+  EXPECT_EQ(m().lavoro.immagine, "foto/fronte.png");
 }
 
 TEST_F(ModuloTest, TogliImmagineAncheSeSoloSpazi) {
