@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "immagini/immagine.h"
+#include "model/archivio.h"
 #include "piattaforma/canale.h"
 #include "piattaforma/servizi_ui.h"
 
@@ -67,12 +68,20 @@ class CacheAnteprime {
   AvviaLoader avvia_;
 };
 
+// Where a job's preview comes from: its `immagine` (as it stands when absolute, else inside
+// the job folder), or the job folder itself, searched for "anteprima.*"; nothing when both
+// are blank.
+std::optional<std::string> sorgente_anteprima(std::string_view archivio_base, const model::Lavoro& lavoro);
+
 // The state of a path's preview. A path seen for the first time is recorded as loading
 // and gets one loader; a failed one is not retried until it is forgotten.
 StatoAnteprima richiedi_anteprima(CacheAnteprime& cache, const std::string& percorso,
                                   const piattaforma::Ridisegno& ridisegno);
 // Removes a path's entry (freeing its texture), so that the next request loads it again.
 void dimentica_anteprima(CacheAnteprime& cache, std::string_view percorso);
+// Forgets the preview of a job's source, if it has one: after a new picture was chosen and
+// when the job is saved, so that it is loaded afresh.
+void dimentica_anteprima_di(CacheAnteprime& cache, std::string_view archivio_base, const model::Lavoro& lavoro);
 // The body of one loader thread: one path, one message, one repaint request.
 void lavoratore_anteprime(std::string percorso, CanaleAnteprime::Mittente mittente,
                           piattaforma::Ridisegno ridisegno);

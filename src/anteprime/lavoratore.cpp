@@ -13,16 +13,6 @@ namespace {
 // No picture within the pixel budget comes near this; a bigger file is not read into memory.
 constexpr std::uintmax_t BYTE_MASSIMI = 512ull * 1024 * 1024;
 
-// Job folders and pictures are stored as Windows paths, and cartella_lavoro builds them
-// with backslashes; elsewhere the backslash is taken as the separator it stands for.
-fs::path percorso_fs(std::string s) {
-#ifndef _WIN32
-  for (char& c : s)
-    if (c == '\\') c = '/';
-#endif
-  return piattaforma::percorso_da_testo(s);
-}
-
 bool uguale_ascii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -80,7 +70,8 @@ bool nome_anteprima(std::string_view nome) {
 }
 
 std::optional<immagini::Immagine> carica_anteprima(const std::string& percorso) {
-  fs::path file = percorso_fs(percorso);
+  // Stored as Windows text (cartella_lavoro builds it with backslashes): as a local path.
+  fs::path file = piattaforma::percorso_locale(percorso);
   std::error_code ec;
   if (fs::is_directory(fs::status(file, ec)) && !ec) {
     auto trovato = cerca_nella_cartella(file);

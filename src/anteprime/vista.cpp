@@ -72,4 +72,14 @@ void anteprima_modulo(CacheAnteprime& cache, const std::optional<std::string>& s
   }
 }
 
+void anteprima_tooltip(CacheAnteprime& cache, std::string_view archivio_base, const model::Lavoro& lavoro,
+                       const piattaforma::Ridisegno& ridisegno) {
+  anteprima_tooltip(cache, sorgente_anteprima(archivio_base, lavoro), ridisegno);
+}
+
+void anteprima_modulo(CacheAnteprime& cache, std::string_view archivio_base, const model::Lavoro& lavoro,
+                      const piattaforma::Ridisegno& ridisegno) {
+  anteprima_modulo(cache, sorgente_anteprima(archivio_base, lavoro), ridisegno);
+}
+
 }  // namespace anteprime

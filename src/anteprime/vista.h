@@ -32,4 +32,10 @@ void anteprima_tooltip(CacheAnteprime& cache, const std::optional<std::string>& 
 void anteprima_modulo(CacheAnteprime& cache, const std::optional<std::string>& sorgente,
                       const piattaforma::Ridisegno& ridisegno);
 
+// The same for a job: its preview source under the archive base folder.
+void anteprima_tooltip(CacheAnteprime& cache, std::string_view archivio_base, const model::Lavoro& lavoro,
+                       const piattaforma::Ridisegno& ridisegno);
+void anteprima_modulo(CacheAnteprime& cache, std::string_view archivio_base, const model::Lavoro& lavoro,
+                      const piattaforma::Ridisegno& ridisegno);
+
 }  // namespace anteprime

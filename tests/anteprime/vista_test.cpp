@@ -161,19 +161,25 @@ TEST_F(Vista, FallitaNienteNelTooltipNessunaImmagineNelModulo) {
 }
 
 TEST_F(Vista, TooltipEModuloCondividonoUnLoader) {
-  sorgente = t.scrivi("lavoro/anteprima.jpg", jpeg(tinta(40, 30, {10, 200, 10, 255})));
-  d.scena([this] {
+  t.scrivi("lavoro/anteprima.jpg", jpeg(tinta(40, 30, {10, 200, 10, 255})));
+  // The tooltip asks for the job's folder, the form for the same folder as the job's
+  // stored Windows text: one entry.
+  model::Lavoro l;
+  l.cartella = (t / "lavoro").string();
+  d.scena([this, l] {
     ricevi_anteprime(cache, d.servizi());
     ImGui::Begin("prova");
-    anteprima_tooltip(cache, sorgente, d.servizi().ridisegno());
-    anteprima_modulo(cache, std::string(*sorgente), d.servizi().ridisegno());
+    anteprima_tooltip(cache, "", l, d.servizi().ridisegno());
+    anteprima_modulo(cache, (t / "lavoro").string(), d.servizi().ridisegno());
     ImGui::End();
   });
   d.frames(3);
   EXPECT_EQ(in_attesa.size(), 1u);
+  EXPECT_EQ(cache.size(), 1u);
   carica();
   d.frame();
   EXPECT_EQ(d.servizi().texture_create, 1);
+  EXPECT_TRUE(misura_texture());
 }
 
 }  // namespace
