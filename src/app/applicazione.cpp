@@ -54,7 +54,8 @@ void controlla_file_dati(Applicazione& app) {
 void tasto_esc(Applicazione& app) {
   if (!ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return;
   app.posizionamento.tag = ModoPosizionamento::Nessuno;
-  // The search hits go too (the search's fields).
+  // The hits go; the marker stays.
+  app.risultati.clear();
 }
 
 // The separator line on a panel's inner edge, drawn over its margin.
@@ -203,8 +204,24 @@ void aggiorna_frame(Applicazione& app) {
   aggiorna_frame(app, corpi);
 }
 
+static void prendi_ricerca(Applicazione& app) {
+  if (!app.ricevitore_ricerca) return;
+  ricerca::DestinatariRicerca d;
+  d.risultati = &app.risultati;
+  d.segnaposto = &app.segnaposto;
+  d.memoria_mappa = &app.memoria_mappa;
+  d.messaggio = &app.messaggio;
+  if (app.modulo) {
+    d.modulo_lat = &app.modulo->lavoro.lat;
+    d.modulo_lon = &app.modulo->lavoro.lon;
+    d.modulo_errore = &app.modulo->errore;
+  }
+  ricerca::prendi_esito_ricerca(app.ricevitore_ricerca, app.tipo_ricerca, d);
+}
+
 void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
-  // 1. Place-search reply: the search's.
+  // 1. Place-search reply, routed to the search box or to the form's address lookup.
+  prendi_ricerca(app);
   // 2. Decoded previews become textures.
   anteprime::ricevi_anteprime(app.cache_anteprime, *app.servizi);
   // 3.

@@ -18,6 +18,7 @@
 #include "mappa/widget/memoria.h"
 #include "model/stato_dati.h"
 #include "piattaforma/servizi_ui.h"
+#include "ricerca/ricerca.h"
 
 namespace app {
 
@@ -42,6 +43,13 @@ struct Applicazione : model::StatoDati {
   std::optional<std::vector<model::Categoria>> categorie_in_modifica;
   bool impostazioni_aperte = false;
   std::optional<ModuloLavoro> modulo;
+  // Place search: the text of the search box, the hits under it, the red marker, and the
+  // search in flight with who asked for it.
+  std::string testo_ricerca;
+  std::vector<ricerca::RisultatoRicerca> risultati;
+  std::optional<ricerca::RisultatoRicerca> segnaposto;
+  ricerca::DestinazioneRicerca tipo_ricerca = ricerca::DestinazioneRicerca::RigaRicerca;
+  ricerca::RicevitoreRicerca ricevitore_ricerca;
   // Self-update: its state, the receiver of the last worker started, and whether the
   // update dialog is shown. The parameters stay the production ones outside the tests.
   aggiornamenti::StatoAggiornamento aggiornamento;

@@ -25,6 +25,7 @@ void apri_cartella_di(Applicazione& app, std::uint64_t id) {
                                      std::nullopt};
     return;
   }
+  // Stored as Windows text; opened and tested as a path of this system.
   const std::filesystem::path percorso =
       piattaforma::percorso_locale(model::cartella_lavoro(app.impostazioni.archivio_base, l->cartella));
   if (std::optional<std::string> errore = apri_cartella(piattaforma::testo_da_percorso(percorso))) {
@@ -63,7 +64,8 @@ namespace {
 
 void nuovo_qui(Applicazione& app, mappa_widget::Posizione p) {
   std::string indirizzo;
-  (void)indirizzo_del_segnaposto;
+  if (app.segnaposto)
+    indirizzo = indirizzo_del_segnaposto(app.segnaposto->label, {app.segnaposto->lat, app.segnaposto->lon}, p);
   nuovo_lavoro_in(app, p.lat, p.lon, std::move(indirizzo));
 }
 

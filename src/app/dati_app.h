@@ -3,6 +3,7 @@
 // operations, each counted in `revisione_archivio` so that what is derived from the
 // archive (the sorted job list) knows when to be rebuilt.
 #include <functional>
+#include <string>
 
 #include "model/archivio.h"
 

@@ -595,3 +595,46 @@ TEST(AvvioApp, SenzaFileDatiCategoriePredefiniteENessunMessaggio) {
   EXPECT_FALSE(a->selezione || a->da_eliminare || a->modulo || a->ultimo_titolo || a->posizione_menu);
   EXPECT_FALSE(a->aggiornamento_aperto);
 }
+
+// ---- Search fields ----
+
+TEST_F(AppTest, EscSvuotaIRisultatiMaTieneIlSegnaposto) {
+  app_->risultati = {{"Bellinzona", 46.19, 9.02}, {"Bellinzona, stazione", 46.195, 9.03}};
+  app_->segnaposto = ricerca::RisultatoRicerca{"Lugano", 46.0, 8.95};
+  app_->selezione = 2;
+  driver_.tasto(ImGuiKey_Escape);
+  driver_.frame();
+  EXPECT_TRUE(app_->risultati.empty());
+  ASSERT_TRUE(app_->segnaposto);
+  EXPECT_EQ(app_->segnaposto->label, "Lugano");
+  EXPECT_EQ(app_->selezione, 2u);
+}
+
+TEST_F(AppTest, NuovoQuiSulSegnapostoPrendeLaSuaEtichetta) {
+  app_->segnaposto = ricerca::RisultatoRicerca{"Via Cantonale 1, Bellinzona", 46.1, 8.8};
+  applica_azione(*app_, AzioneUi::nuovo_qui({46.1, 8.8}));
+  ASSERT_TRUE(app_->modulo);
+  EXPECT_EQ(app_->modulo->lavoro.indirizzo, "Via Cantonale 1, Bellinzona");
+  applica_azione(*app_, AzioneUi::nuovo_qui({46.1 + 2e-9, 8.8}));
+  ASSERT_TRUE(app_->modulo);
+  EXPECT_EQ(app_->modulo->lavoro.indirizzo, "");
+  EXPECT_EQ(app_->modulo->lavoro.lat, 46.1 + 2e-9);
+}
+
+TEST_F(AppTest, IlPrimoPassoDelFramePrendeLaRispostaDellaRicerca) {
+  auto [mittente, ricevitore] = ricerca::CanaleRicerca::nuovo();
+  app_->ricevitore_ricerca = std::move(ricevitore);
+  app_->tipo_ricerca = ricerca::DestinazioneRicerca::RigaRicerca;
+  driver_.frame();
+  EXPECT_TRUE(app_->ricevitore_ricerca) << "no reply yet: the search stays in flight";
+  ricerca::EsitoRicerca esito;
+  esito.risultati = {{"Locarno", 46.17, 8.8}};
+  ASSERT_TRUE(mittente.invia(esito));
+  driver_.frame();
+  EXPECT_FALSE(app_->ricevitore_ricerca);
+  ASSERT_TRUE(app_->segnaposto);
+  EXPECT_EQ(app_->segnaposto->label, "Locarno");
+  ASSERT_TRUE(app_->memoria_mappa.centro_staccato());
+  EXPECT_EQ(app_->memoria_mappa.centro_staccato()->lat, 46.17);
+  EXPECT_EQ(app_->memoria_mappa.zoom(), 16.0);
+}
