@@ -9,7 +9,7 @@ trap 'rm -rf "$out"' EXIT
 n=0
 for f in src/piattaforma/*.cpp; do
   [ -e "$f" ] || continue
-  $CXX -std=c++20 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -Isrc -c "$f" -o "$out/$(basename "$f").o"
+  $CXX -std=c++20 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -Isrc -I.deps/imgui-1.86 -c "$f" -o "$out/$(basename "$f").o"
   n=$((n + 1))
 done
 echo "controlla-windows: $n files of src/piattaforma compiled for Windows"

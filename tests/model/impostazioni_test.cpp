@@ -195,3 +195,48 @@ TEST_F(Migrazione, SenzaLegacyOSenzaCartelleNote) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real lookup of the known folders, in a temporary HOME without XDG variables.
+class CasaTemporanea : public CartellaProva {
+ protected:
+  void SetUp() override {
+    CartellaProva::SetUp();
+    piattaforma::ripristina_cartelle_note();
+    for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+      const char* x = std::getenv(v);
+      salvate_.emplace_back(v, x ? std::optional<std::string>(x) : std::nullopt);
+    }
+    setenv("HOME", dir_.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_CACHE_HOME");
+  }
+  void TearDown() override {
+    for (auto& [k, v] : salvate_) {
+      if (v) {
+        setenv(k.c_str(), v->c_str(), 1);
+      } else {
+        unsetenv(k.c_str());
+      }
+    }
+    CartellaProva::TearDown();
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> salvate_;
+};
+
+TEST_F(CasaTemporanea, MigrazioneNelleCartelleXdg) {
+  const fs::path legacy = dir_ / ".config" / "Norvalta" / "VadoraLavori" / "config";
+  const fs::path nuova = dir_ / ".config" / "VadoraLavori" / "config";
+  scrivi(legacy / "lavori.json", "{\"lavori\":[]}");
+  scrivi(legacy / "impostazioni.json",
+         "{\"archivio_base\": \"/arch\", \"file_dati\": \"" + (legacy / "lavori.json").string() + "\"}");
+  EXPECT_EQ(cartella_impostazioni(), nuova);
+  EXPECT_EQ(cartella_cache_tiles(), dir_ / ".cache" / "VadoraLavori" / "cache" / "tiles");
+  const Impostazioni i = carica_impostazioni();
+  EXPECT_EQ(i.archivio_base, "/arch");
+  EXPECT_EQ(i.file_dati, (nuova / "lavori.json").string());
+  EXPECT_TRUE(fs::exists(nuova / "lavori.json"));
+}
+
+}  // namespace
