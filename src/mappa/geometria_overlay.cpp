@@ -51,6 +51,23 @@ ImRect riquadro_attribuzione(const ImRect& m, ImVec2 s) {
   return ImRect(m.Max.x - 12.0f - s.x, m.Max.y - 6.0f - s.y, m.Max.x - 4.0f, m.Max.y - 2.0f);
 }
 
+FiltroGeografico filtro_geografico(double lat_alto, double lon_sinistra, double lat_basso,
+                                   double lon_destra, double ampiezza_lon, double lat_limite) {
+  FiltroGeografico f;
+  // At the world's top or bottom edge the projection clamps latitudes onto the edge, so
+  // a job beyond it may still show there.
+  if (lat_alto < lat_limite) f.lat_max = lat_alto;
+  if (lat_basso > -lat_limite) f.lat_min = lat_basso;
+  // Longitudes wrap: the corners' values mean a box only when the map covers well under
+  // half the world and does not cross the antimeridian.
+  const double ampiezza = lon_destra - lon_sinistra;
+  if (ampiezza_lon > 0.0 && ampiezza_lon < 180.0 && std::abs(ampiezza - ampiezza_lon) < 1e-3 * ampiezza_lon + 1e-9) {
+    f.lon_min = lon_sinistra;
+    f.lon_max = lon_destra;
+  }
+  return f;
+}
+
 std::size_t AreeOverlay::aggiungi(const ImRect& rett, TipoArea tipo, std::uint32_t indice) {
   ImRect r = rett;
   r.ClipWithFull(visibile_);

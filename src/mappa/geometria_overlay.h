@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,31 @@ ImVec2 centro_zoom(const ImRect& mappa, int i);
 // Attribution text of size `misura` 8 from the right and 4 from the bottom; its box.
 ImRect rettangolo_attribuzione(const ImRect& mappa, ImVec2 misura);
 ImRect riquadro_attribuzione(const ImRect& mappa, ImVec2 misura);
+
+// A latitude and longitude box around the map, a little larger than the culling margin: a
+// job outside it cannot pass the screen test, so it is skipped without a projection. Bounds
+// that cannot be trusted (the view reaching the world's edge, crossing the antimeridian,
+// wider than half the world) stay infinite, and longitudes outside -180..180 are never
+// excluded here, so the filter never drops a job the screen test would keep.
+struct FiltroGeografico {
+  double lat_min = -INFINITY;
+  double lat_max = INFINITY;
+  double lon_min = -INFINITY;
+  double lon_max = INFINITY;
+
+  bool esclude(double lat, double lon) const {
+    if (lat < lat_min || lat > lat_max) return true;
+    return lon >= -180.0 && lon < 180.0 && (lon < lon_min || lon > lon_max);
+  }
+};
+
+// From the positions under the grown map's top-left and bottom-right corners, the span of
+// longitude the grown map covers (its width times degrees per pixel) and the projection's
+// latitude limit.
+FiltroGeografico filtro_geografico(double lat_alto, double lon_sinistra, double lat_basso,
+                                   double lon_destra, double ampiezza_lon, double lat_limite);
+// How far beyond the culling margin the filter's box reaches, in pixels.
+inline constexpr float MARGINE_FILTRO = MARGINE_CULLING + 2.0f;
 
 enum class TipoArea : std::uint8_t { Segnaposto, Pin, Zoom, Attribuzione };
 

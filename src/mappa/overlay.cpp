@@ -28,6 +28,12 @@ void tooltip_testo(std::string_view testo) {
   ImGui::EndTooltip();
 }
 
+// The size of a laid-out text; one row measured straight, without building its rows.
+ImVec2 misura_rapida(const app::TestoKarla& t) {
+  if (t.testo.find('\n') != std::string::npos) return t.misura();
+  return ImVec2(app::larghezza_riga(t.font(), t.dimensione, t.spaziatura, t.testo), t.dimensione);
+}
+
 void cursore_mano() { ImGui::SetMouseCursor(ImGuiMouseCursor_Hand); }
 
 struct PinDelFrame {
@@ -51,6 +57,18 @@ void menu_pin(const model::Lavoro& lavoro, std::vector<app::AzioneUi>& azioni) {
   app::menu_lavoro(lavoro.id, azioni);
 }
 
+FiltroGeografico filtro_vista(const ImRect& R, const mappa_widget::Proiettore& proiezione) {
+  const float k = MARGINE_FILTRO;
+  const mappa_widget::Posizione alto = proiezione.inverti(ImVec2(R.Min.x - k, R.Min.y - k));
+  const mappa_widget::Posizione basso = proiezione.inverti(ImVec2(R.Max.x + k, R.Max.y + k));
+  const ImVec2 centro((R.Min.x + R.Max.x) / 2.0f, (R.Min.y + R.Max.y) / 2.0f);
+  const double gradi_per_pixel =
+      proiezione.inverti(ImVec2(centro.x + 1.0f, centro.y)).lon - proiezione.inverti(centro).lon;
+  return filtro_geografico(alto.lat, alto.lon, basso.lat, basso.lon,
+                           (static_cast<double>(R.GetWidth()) + 2.0 * k) * gradi_per_pixel,
+                           mappa_widget::LAT_MASSIMA - 1e-9);
+}
+
 std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
                                          const mappa_widget::RispostaMappa& m,
                                          const mappa_widget::Proiettore& proiezione,
@@ -72,23 +90,24 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     area_segn = aree.aggiungi(area_segnaposto(*punto_segnaposto), TipoArea::Segnaposto);
   }
 
-  // The selected job last, the others in archive order (a stable sort on one key).
-  static const std::vector<const model::Lavoro*> nessuno;
-  std::vector<const model::Lavoro*> ordinati(in.lavori ? *in.lavori : nessuno);
-  if (in.selezione && ordinati.size() >= 2) {
-    std::stable_partition(ordinati.begin(), ordinati.end(), [&](const model::Lavoro* l) {
-      return !e_selezionato(in.selezione, *l);
-    });
-  }
+  // Drawing order: the jobs in archive order with the selected one(s) moved last, as a
+  // stable sort on "is selected" would give. Culling comes first, so the far-away jobs cost
+  // only the geographic test and the selection is looked at only for the drawn ones.
   std::vector<PinDelFrame> pin;
-  pin.reserve(ordinati.size());
-  aree.reserve(ordinati.size() + 5);
-  for (const model::Lavoro* l : ordinati) {
-    const ImVec2 p = proiezione.proietta({l->lat, l->lon});
-    if (!pin_in_vista(R, p)) continue;
-    const std::size_t a = aree.aggiungi(area_pin(p), TipoArea::Pin,
-                                        static_cast<std::uint32_t>(pin.size()));
-    pin.push_back(PinDelFrame{l, p, a});
+  std::vector<PinDelFrame> selezionati;
+  const FiltroGeografico filtro = filtro_vista(R, proiezione);
+  if (in.lavori) {
+    for (const model::Lavoro* l : *in.lavori) {
+      if (filtro.esclude(l->lat, l->lon)) continue;
+      const ImVec2 p = proiezione.proietta({l->lat, l->lon});
+      if (!pin_in_vista(R, p)) continue;
+      (e_selezionato(in.selezione, *l) ? selezionati : pin).push_back(PinDelFrame{l, p, 0});
+    }
+  }
+  pin.insert(pin.end(), selezionati.begin(), selezionati.end());
+  aree.reserve(pin.size() + 5);
+  for (PinDelFrame& f : pin) {
+    f.area = aree.aggiungi(area_pin(f.punta), TipoArea::Pin);
   }
   std::size_t area_zoom[3];
   for (int i = 0; i < 3; ++i) {
@@ -173,7 +192,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     if (mostra_etichetta(evidenziato, in.mostra_etichette, zoom)) {
       const app::TestoKarla t =
           app::testo_karla(model::titolo_lavoro(l), 10.5f, app::NERO, true, 1.0f);
-      const ImVec2 s = t.misura();
+      const ImVec2 s = misura_rapida(t);
       const ImRect box = riquadro_etichetta(p, s);
       painter->AddRectFilled(box.Min, box.Max, FONDO_ETICHETTA);
       t.disegna(painter, angolo_etichetta(p, s));

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/azioni.h"
+#include "mappa/geometria_overlay.h"
 #include "mappa/suggerimento_pin.h"
 #include "mappa/widget/mappa.h"
 #include "mappa/widget/memoria.h"
@@ -51,6 +52,9 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
                                          const mappa_widget::RispostaMappa& mappa,
                                          const mappa_widget::Proiettore& proiettore,
                                          IngressiOverlay& in);
+
+// The box of jobs that cannot be drawn on this map at this frame's projection.
+FiltroGeografico filtro_vista(const ImRect& mappa, const mappa_widget::Proiettore& proiettore);
 
 // Body of a PIN's context menu: the job list's menu for that job.
 void menu_pin(const model::Lavoro& lavoro, std::vector<app::AzioneUi>& azioni);

@@ -1,37 +1,36 @@
 #pragma once
-// A bare ImGui context with Karla regular, for painter tests that need fonts but no shell.
+// A bare toolkit context with the program's fonts and style, for painter tests that look at
+// the vertices of one draw list rather than at whole frames.
 #include <imgui.h>
 
-#include "app/font_incorporati.h"
+#include "app/stile.h"
+#include "support/ui/driver.h"
 
 namespace test_mappa {
 
 class ContestoImgui {
  public:
   ContestoImgui() {
-    ctx_ = ImGui::CreateContext();
+    prima_ = ImGui::GetCurrentContext();
+    ctx_ = ImGui::CreateContext(test_ui::atlante_condiviso());
+    ImGui::SetCurrentContext(ctx_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(1000, 700);
     io.DeltaTime = 1.0f / 60.0f;
-    const app::FontIncorporato karla = app::font_karla_normale();
-    ImFontConfig cfg;
-    cfg.FontDataOwnedByAtlas = false;
-    io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(karla.dati),
-                                   static_cast<int>(karla.dimensione), 14.0f, &cfg);
-    unsigned char* pixel = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixel, &w, &h);
+    app::applica_aspetto();
     ImGui::NewFrame();
   }
   ~ContestoImgui() {
     ImGui::EndFrame();
     ImGui::DestroyContext(ctx_);
+    ImGui::SetCurrentContext(prima_);
   }
   ContestoImgui(const ContestoImgui&) = delete;
   ContestoImgui& operator=(const ContestoImgui&) = delete;
 
  private:
+  ImGuiContext* prima_ = nullptr;
   ImGuiContext* ctx_ = nullptr;
 };
 

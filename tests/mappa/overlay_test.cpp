@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,49 @@ TEST_F(Overlay, SenzaLavoriRestanoPulsantiEAttribuzione) {
   EXPECT_TRUE(d.trova_testo("VA"));
   EXPECT_TRUE(d.trova_testo("\xC2\xA9 swisstopo"));
   EXPECT_TRUE(etichette_disegnate().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The geographic pre-filter may only drop jobs that the screen test would drop too: random
+// views (poles, antimeridian, whole-world zooms) and random positions, wild ones included.
+TEST(FiltroVista, NonScartaMaiUnPinCheSarebbeDisegnato) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> zoom(0.0, 22.0), lat(-100.0, 100.0), lon(-400.0, 400.0),
+      frazione(0.0, 1.0);
+  int scartati = 0, con_lon = 0, con_lat = 0;
+  for (int v = 0; v < 300; ++v) {
+    const double z = v % 10 == 0 ? zoom(rng) / 11.0 : zoom(rng);
+    const double lato_mondo = 256.0 * std::exp2(z);
+    const mappa_widget::PuntoMondo centro{frazione(rng) * lato_mondo,
+                                          (v % 7 == 0 ? 0.0 : frazione(rng)) * lato_mondo};
+    const ImRect r(0.0f, 0.0f, 200.0f + 1500.0f * static_cast<float>(frazione(rng)),
+                   150.0f + 900.0f * static_cast<float>(frazione(rng)));
+    const mappa_widget::Proiettore pr(centro, z, r.GetCenter(), 256.0);
+    const mappa::FiltroGeografico f = mappa::filtro_vista(r, pr);
+    if (std::isfinite(f.lon_min)) ++con_lon;
+    if (std::isfinite(f.lat_max)) ++con_lat;
+    for (int j = 0; j < 400; ++j) {
+      Posizione p{lat(rng), lon(rng)};
+      if (j % 3 == 0) {
+        // Near the view: a screen point around the grown map.
+        const ImVec2 s(static_cast<float>(-60.0 + frazione(rng) * (r.GetWidth() + 120.0)),
+                       static_cast<float>(-60.0 + frazione(rng) * (r.GetHeight() + 120.0)));
+        p = pr.inverti(s);
+        if (j % 2 == 0) p.lon += 360.0;
+      }
+      if (j == 5) p.lat = std::nan("");
+      if (!f.esclude(p.lat, p.lon)) continue;
+      ++scartati;
+      EXPECT_FALSE(mappa::pin_in_vista(r, pr.proietta(p)))
+          << "zoom " << z << " lat " << p.lat << " lon " << p.lon;
+    }
+  }
+  EXPECT_GT(scartati, 10000);  // and it does drop most jobs far away
+  EXPECT_GT(con_lon, 200);
+  EXPECT_GT(con_lat, 200);
 }
 
 }  // namespace
