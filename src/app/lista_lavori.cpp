@@ -57,17 +57,14 @@ void ElencoLavori::aggiorna(const model::Archivio& archivio, std::uint64_t revis
     quanti_ = archivio.lavori.size();
     dati_ = archivio.lavori.data();
   }
-  const bool filtro_cambiato = filtro != filtro_;
+  const bool filtro_cambiato = !valido_ || filtro != filtro_;
   if (filtro_cambiato) {
     filtro_ = filtro;
     filtro_minuscolo_ = minuscole(filtro);
-    filtro_con_nul_ = filtro_minuscolo_.find('\0') != std::string::npos;
   }
-  const bool nascoste_cambiate = nascoste != nascoste_;
+  const bool nascoste_cambiate = !valido_ || nascoste != nascoste_;
   if (nascoste_cambiate) nascoste_ = nascoste;
-  if (archivio_cambiato || filtro_cambiato || nascoste_cambiate || !valido_) {
-    ricostruisci_visibili(archivio);
-  }
+  if (archivio_cambiato || filtro_cambiato || nascoste_cambiate) ricostruisci_visibili(archivio);
   valido_ = true;
 }
 
@@ -75,55 +72,95 @@ void ElencoLavori::ricostruisci_archivio(const model::Archivio& archivio) {
   ++ricostruzioni_.archivio;
   const auto& lavori = archivio.lavori;
   const std::size_t n = lavori.size();
-  voci_.assign(n, Voce{});
-  std::vector<std::string> chiavi(n);
-  conteggi_.clear();
+
+  // Sort keys, built once each, in one buffer.
+  std::string chiavi;
+  std::vector<std::size_t> da(n + 1, 0);
+  std::string titolo;
   for (std::size_t i = 0; i < n; ++i) {
+    titolo = model::titolo_lavoro(lavori[i]);
+    aggiungi_minuscole(chiavi, titolo);
+    da[i + 1] = chiavi.size();
+  }
+  auto chiave = [&](std::uint32_t i) {
+    return std::string_view(chiavi).substr(da[i], da[i + 1] - da[i]);
+  };
+  // The first eight bytes of each key as one big-endian number decide most comparisons
+  // without touching the keys; equal prefixes fall back to the whole keys. Byte-wise
+  // order is kept either way (a shorter key pads with zero bytes, which sort first).
+  struct Voce {
+    std::uint64_t prefisso;
+    std::uint32_t i;
+  };
+  std::vector<Voce> voci(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string_view k = chiave(static_cast<std::uint32_t>(i));
+    std::uint64_t p = 0;
+    for (std::size_t b = 0; b < 8; ++b)
+      p = (p << 8) | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+    voci[i] = {p, static_cast<std::uint32_t>(i)};
+  }
+  // string_view compares its chars as unsigned bytes, a shorter prefix first.
+  std::stable_sort(voci.begin(), voci.end(), [&](const Voce& a, const Voce& b) {
+    if (a.prefisso != b.prefisso) return a.prefisso < b.prefisso;
+    return chiave(a.i) < chiave(b.i);
+  });
+  ordine_.resize(n);
+  for (std::size_t k = 0; k < n; ++k) ordine_[k] = voci[k].i;
+
+  testo_.clear();
+  inizio_.assign(1, 0);
+  inizio_.reserve(n + 1);
+  conteggi_.clear();
+  for (std::uint32_t i : ordine_) {
     const model::Lavoro& l = lavori[i];
-    Voce& v = voci_[i];
-    std::size_t lunghezza = N_CAMPI;
-    for (std::size_t c = 0; c < N_CAMPI; ++c) lunghezza += campi_cercati(l, c)->size();
-    v.testo.reserve(lunghezza);
     for (std::size_t c = 0; c < N_CAMPI; ++c) {
-      aggiungi_minuscole(v.testo, *campi_cercati(l, c));
-      v.fine[c] = static_cast<std::uint32_t>(v.testo.size());
+      aggiungi_minuscole(testo_, *campi_cercati(l, c));
       // A filter without NUL cannot match across this separator.
-      v.testo.push_back('\0');
+      testo_.push_back('\0');
     }
-    chiavi[i] = chiave_ordinamento(l);
+    inizio_.push_back(testo_.size());
     ++conteggi_[l.categoria];
   }
-  ordine_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) ordine_[i] = static_cast<std::uint32_t>(i);
-  std::stable_sort(ordine_.begin(), ordine_.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return chiavi[a] < chiavi[b]; });
-}
-
-bool ElencoLavori::corrisponde(const Voce& v) const {
-  if (filtro_.empty()) return true;
-  const std::string_view t(v.testo);
-  if (!filtro_con_nul_) return t.find(filtro_minuscolo_) != std::string_view::npos;
-  std::uint32_t inizio = 0;
-  for (std::size_t c = 0; c < N_CAMPI; ++c) {
-    if (t.substr(inizio, v.fine[c] - inizio).find(filtro_minuscolo_) != std::string_view::npos)
-      return true;
-    inizio = v.fine[c] + 1;
-  }
-  return false;
 }
 
 void ElencoLavori::ricostruisci_visibili(const model::Archivio& archivio) {
   ++ricostruzioni_.filtro;
   const auto& lavori = archivio.lavori;
+  const std::size_t n = ordine_.size();
+  // Positions in list order whose text holds the filter: one pass over the whole buffer,
+  // jumping to the next job after each hit.
+  std::vector<char> trovato;
+  const std::string_view q(filtro_minuscolo_);
+  const bool con_nul = q.find('\0') != std::string_view::npos;
+  if (!filtro_.empty() && !con_nul) {
+    trovato.assign(n, 0);
+    const std::string_view t(testo_);
+    std::size_t pos = 0;
+    while (pos < t.size()) {
+      const std::size_t hit = t.find(q, pos);
+      if (hit == std::string_view::npos) break;
+      const std::size_t k =
+          static_cast<std::size_t>(std::upper_bound(inizio_.begin(), inizio_.end(), hit) - inizio_.begin()) - 1;
+      trovato[k] = 1;
+      pos = inizio_[k + 1];
+    }
+  }
   visibili_.clear();
   visibile_.assign(lavori.size(), false);
   con_cliente_prima_.assign(1, 0);
-  for (std::uint32_t i : ordine_) {
-    if (!nascoste_.empty() && nascoste_.count(lavori[i].categoria)) continue;
-    if (!corrisponde(voci_[i])) continue;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::uint32_t i = ordine_[k];
+    const model::Lavoro& l = lavori[i];
+    if (!nascoste_.empty() && nascoste_.count(l.categoria)) continue;
+    if (!filtro_.empty()) {
+      // A filter holding a NUL is matched field by field, by the rule itself.
+      const bool ok = con_nul ? lavoro_visibile(filtro_, {}, l) : trovato[k] != 0;
+      if (!ok) continue;
+    }
     visibili_.push_back(i);
     visibile_[i] = true;
-    con_cliente_prima_.push_back(con_cliente_prima_.back() + (lavori[i].cliente.empty() ? 0 : 1));
+    con_cliente_prima_.push_back(con_cliente_prima_.back() + (l.cliente.empty() ? 0 : 1));
   }
 }
 

@@ -54,13 +54,8 @@ class ElencoLavori {
   const Ricostruzioni& ricostruzioni() const { return ricostruzioni_; }
 
  private:
-  struct Voce {
-    std::string testo;                // the six fields lower-cased, each closed by a NUL
-    std::uint32_t fine[6] = {};       // end of each field inside `testo`
-  };
   void ricostruisci_archivio(const model::Archivio& archivio);
   void ricostruisci_visibili(const model::Archivio& archivio);
-  bool corrisponde(const Voce& v) const;
 
   bool valido_ = false;
   std::uint64_t revisione_ = 0;
@@ -68,11 +63,13 @@ class ElencoLavori {
   const void* dati_ = nullptr;
   std::string filtro_;
   std::string filtro_minuscolo_;
-  bool filtro_con_nul_ = false;
   CategorieNascoste nascoste_;
 
-  std::vector<Voce> voci_;                // per job, in archive order
-  std::vector<std::uint32_t> ordine_;     // every job, sorted (stable)
+  // Built once per archive, in list order: the six searched fields of each job lower-cased
+  // and each closed by a NUL, all in one buffer, so that a filter is one pass over it.
+  std::string testo_;
+  std::vector<std::size_t> inizio_;       // start of each job's text; one more at the end
+  std::vector<std::uint32_t> ordine_;     // every job's position in `lavori`, sorted (stable)
   std::vector<std::uint32_t> visibili_;   // the visible subset of ordine_
   std::vector<bool> visibile_;            // per job, in archive order
   std::vector<std::uint32_t> con_cliente_prima_{0};

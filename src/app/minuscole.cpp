@@ -5,40 +5,111 @@
 #include <unicode/stringpiece.h>
 
 #include <cstddef>
+#include <string>
 
 namespace app {
 
 namespace {
 
-bool solo_ascii(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
+void minuscole_icu(std::string& fuori, std::string_view testo) {
+  // The root locale: no Turkish or Lithuanian tailoring, as the default rules say. ICU's
+  // sink reserves exactly what it needs on the string it writes to, which would reallocate
+  // a long `fuori` at every call: it writes to a scratch string instead.
+  thread_local std::string scratch;
+  scratch.clear();
+  icu::StringByteSink<std::string> sink(&scratch, static_cast<int32_t>(testo.size()));
+  UErrorCode err = U_ZERO_ERROR;
+  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(testo.data(), static_cast<int32_t>(testo.size())),
+                            sink, nullptr, err);
+  // A failure is only a failed allocation inside ICU: keep the text as it was.
+  fuori.append(U_FAILURE(err) ? testo : std::string_view(scratch));
+}
+
+void aggiungi_utf8(std::string& s, char32_t c) {
+  if (c < 0x80) {
+    s.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    s.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    s.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    s.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    s.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// The lower case of every two-byte character (U+0080 to U+07FF) whose mapping is one
+// character and needs no context, taken from ICU itself; 0 for the others (capital sigma,
+// whose form depends on its neighbours, and the few that become two characters), which
+// send the whole text to ICU.
+struct TabellaDueByte {
+  char32_t minuscola[0x800] = {};
+  TabellaDueByte() {
+    std::string u, l;
+    for (char32_t c = 0x80; c < 0x800; ++c) {
+      if (c == 0x3A3) continue;
+      u.clear();
+      l.clear();
+      aggiungi_utf8(u, c);
+      minuscole_icu(l, u);
+      const char* p = l.data();
+      char32_t m = 0;
+      const auto b = static_cast<unsigned char>(l.empty() ? 0 : l[0]);
+      std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      if (l.empty() || l.size() != n) continue;
+      m = n == 1 ? b : static_cast<char32_t>(b & (0xFF >> (n + 1)));
+      for (std::size_t i = 1; i < n; ++i) m = (m << 6) | (static_cast<unsigned char>(p[i]) & 0x3F);
+      minuscola[c] = m;
+    }
+  }
+};
+
+const TabellaDueByte& tabella() {
+  static const TabellaDueByte t;
+  return t;
+}
+
+// ASCII and the two-byte characters of the table whose lower case is two bytes too,
+// mapped in place; false (with `fuori` as it was) when the text needs ICU.
+bool minuscole_veloci(std::string& fuori, std::string_view testo) {
+  const std::size_t prima = fuori.size();
+  fuori.append(testo);
+  char* p = fuori.data() + prima;
+  char* const fine = fuori.data() + fuori.size();
+  const TabellaDueByte* t = nullptr;
+  while (p < fine) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x80) {
+      if (c >= 'A' && c <= 'Z') *p = static_cast<char>(c - 'A' + 'a');
+      ++p;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF && p + 1 < fine && (static_cast<unsigned char>(p[1]) & 0xC0) == 0x80) {
+      if (!t) t = &tabella();
+      const char32_t cp = (static_cast<char32_t>(c & 0x1F) << 6) | (static_cast<unsigned char>(p[1]) & 0x3F);
+      const char32_t m = t->minuscola[cp];
+      if (m >= 0x80 && m < 0x800) {
+        p[0] = static_cast<char>(0xC0 | (m >> 6));
+        p[1] = static_cast<char>(0x80 | (m & 0x3F));
+        p += 2;
+        continue;
+      }
+    }
+    fuori.resize(prima);
+    return false;
+  }
   return true;
 }
 
 }  // namespace
 
 void aggiungi_minuscole(std::string& fuori, std::string_view testo) {
-  if (solo_ascii(testo)) {
-    std::size_t da = fuori.size();
-    fuori.append(testo);
-    for (std::size_t i = da; i < fuori.size(); ++i) {
-      char c = fuori[i];
-      if (c >= 'A' && c <= 'Z') fuori[i] = static_cast<char>(c - 'A' + 'a');
-    }
-    return;
-  }
-  // The root locale: no Turkish or Lithuanian tailoring, as the default rules say.
-  const std::size_t prima = fuori.size();
-  icu::StringByteSink<std::string> sink(&fuori, static_cast<int32_t>(testo.size()));
-  UErrorCode err = U_ZERO_ERROR;
-  icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(testo.data(), static_cast<int32_t>(testo.size())),
-                            sink, nullptr, err);
-  if (U_FAILURE(err)) {
-    // Only on a failed allocation inside ICU; keep the text as it was rather than lose it.
-    fuori.resize(prima);
-    fuori.append(testo);
-  }
+  if (!minuscole_veloci(fuori, testo)) minuscole_icu(fuori, testo);
 }
 
 std::string minuscole(std::string_view testo) {

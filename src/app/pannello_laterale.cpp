@@ -13,9 +13,8 @@
 #include "app/menu_lavoro.h"
 #include "app/stile.h"
 #include "app/testo.h"
-#include "app/versione.h"
 #include "app/dati_app.h"
-#include "app/dialoghi.h"
+#include "app/versione.h"
 
 namespace app {
 
@@ -79,8 +78,10 @@ Risposta area_cliccabile(const char* id, const std::string& etichetta, ImVec2 di
   const ImGuiID gid = w->GetID(id);
   const ImVec2 pos = w->DC.CursorPos;
   const ImRect bb(pos, ImVec2(pos.x + dim.x, pos.y + dim.y));
+  r.min = bb.Min;
+  r.max = bb.Max;
   ImGui::ItemSize(dim);
-  if (!ImGui::ItemAdd(bb, gid)) return r;
+  if (!ImGui::ItemAdd(bb, gid)) return r;  // clipped: drawn at its place, not interactive
   bool passato = false, premuto = false;
   const bool cliccato = ImGui::ButtonBehavior(bb, gid, &passato, &premuto, flags);
   ImGuiContext& g = *GImGui;
@@ -88,8 +89,6 @@ Risposta area_cliccabile(const char* id, const std::string& etichetta, ImVec2 di
   (void)g;
   (void)etichetta;
   r.id = gid;
-  r.min = bb.Min;
-  r.max = bb.Max;
   r.passato = passato;
   r.premuto = premuto;
   r.cliccato = cliccato;

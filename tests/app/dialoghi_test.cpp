@@ -8,6 +8,8 @@
 
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
+#include "app/dati_app.h"
+#include "model/file_dati.h"
 #include "piattaforma/file.h"
 #include "support/ui/driver.h"
 
@@ -45,9 +47,10 @@ class Dialoghi : public ::testing::Test {
   void SetUp() override {
     app_ = d_.nuova_app();
     app_->archivio.lavori = {lavoro(1, " 24 ", "Casa Rossi"), lavoro(2, "", "Scuola")};
-    ++app_->revisione_archivio;
+    ASSERT_TRUE(salva_dati(*app_, [](model::Archivio&) {}));
     d_.frame();
   }
+  fs::path file() const { return piattaforma::percorso_da_testo(app_->impostazioni.file_dati); }
   std::string dump() const { return d_.descrivi(); }
 
   UtenteProva utente_;
@@ -83,12 +86,14 @@ TEST_F(Dialoghi, AnnullaNonToccaNulla) {
   d_.frames(2);
   EXPECT_TRUE(d_.trova_testo("«24 – Casa Rossi» verrà tolto dalla mappa.\nLa cartella in archivio NON viene toccata."))
       << dump();
-  const auto prima = app_->revisione_archivio;
+  const auto prima = prova_app::leggi(file());
+  const auto ora = model::data_modifica(file());
   ASSERT_TRUE(d_.clicca("Annulla")) << dump();
   EXPECT_FALSE(app_->da_eliminare);
   EXPECT_EQ(app_->selezione, 1u);
   EXPECT_EQ(app_->archivio.lavori.size(), 2u);
-  EXPECT_EQ(app_->revisione_archivio, prima);  // nothing saved
+  EXPECT_EQ(prova_app::leggi(file()), prima);
+  EXPECT_EQ(model::data_modifica(file()), ora);
 }
 
 TEST_F(Dialoghi, EliminaIlSelezionatoOUnAltro) {
@@ -99,23 +104,43 @@ TEST_F(Dialoghi, EliminaIlSelezionatoOUnAltro) {
   EXPECT_FALSE(app_->da_eliminare);
   EXPECT_EQ(app_->selezione, 1u);
   ASSERT_EQ(app_->archivio.lavori.size(), 1u);
+  EXPECT_EQ(prova_app::leggi(file()).find("Scuola"), std::string::npos);
+  EXPECT_NE(prova_app::leggi(file()).find("Casa Rossi"), std::string::npos);
 
   app_->da_eliminare = 1;
   d_.frames(2);
   ASSERT_TRUE(d_.clicca("Elimina"));
   EXPECT_FALSE(app_->selezione);
   EXPECT_TRUE(app_->archivio.lavori.empty());
+  EXPECT_EQ(prova_app::leggi(file()).find("Casa Rossi"), std::string::npos);
 }
 
 TEST_F(Dialoghi, LavoroSparitoMostraTitoloVuotoEScriveComunque) {
   app_->da_eliminare = 99;
-  const auto prima = app_->revisione_archivio;
+  fs::remove(file());
   d_.frames(2);
   EXPECT_TRUE(d_.trova_testo("«» verrà tolto dalla mappa.\nLa cartella in archivio NON viene toccata.")) << dump();
   ASSERT_TRUE(d_.clicca("Elimina"));
-  EXPECT_GT(app_->revisione_archivio, prima);  // saved all the same
+  EXPECT_TRUE(fs::exists(file()));  // written all the same
+  EXPECT_NE(prova_app::leggi(file()).find("Scuola"), std::string::npos);
   EXPECT_EQ(app_->archivio.lavori.size(), 2u);
   EXPECT_FALSE(app_->da_eliminare);
+}
+
+TEST_F(Dialoghi, EliminaRicaricaPrimaUnFileCambiato) {
+  app_->da_eliminare = 1;
+  d_.frames(2);
+  ASSERT_TRUE(d_.trova_testo("«24 – Casa Rossi» verrà tolto dalla mappa.\nLa cartella in archivio NON viene toccata."));
+  // A colleague saves meanwhile: job 1 is gone, job 3 is new.
+  model::Archivio altro = app_->archivio;
+  altro.lavori = {lavoro(2, "", "Scuola"), lavoro(3, "", "Ponte")};
+  ASSERT_FALSE(model::salva_archivio(file(), altro));
+  fs::last_write_time(file(), fs::last_write_time(file()) + std::chrono::seconds(2));
+  ASSERT_TRUE(d_.clicca("Elimina"));
+  ASSERT_EQ(app_->archivio.lavori.size(), 2u);
+  EXPECT_EQ(app_->archivio.lavori[1].nome, "Ponte");
+  EXPECT_NE(prova_app::leggi(file()).find("Ponte"), std::string::npos);
+  EXPECT_EQ(app_->mtime_dati, model::data_modifica(file()));
 }
 
 TEST_F(Dialoghi, PulsantiDelMessaggio) {

@@ -28,6 +28,9 @@ TEST(Minuscole, CoprendoTuttoUnicode) {
       {"fuori dal piano base", "\xf0\x90\x90\x80", "\xf0\x90\x90\xa8"},  // Deseret
       {"georgiano mtavruli", "\xe1\xb2\x90", "\xe1\x83\x90"},
       {"larghezza piena", "ＡＢＣ", "ａｂｃ"},
+      {"da due a tre byte", "\xc8\xba", "\xe2\xb1\xa5"},  // U+023A to U+2C65
+      {"misto", "Città MÜLLER Ⱥ", "città müller \xe2\xb1\xa5"},
+      {"sequenza troncata", "A\xc3", "a\xc3"},
       {"armeno", "ԱԲ", "աբ"},
       {"vuoto", "", ""},
   };

@@ -8,6 +8,8 @@
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
 #include "app/stile.h"
+#include "model/file_dati.h"
+#include "piattaforma/file.h"
 #include "support/ui/driver.h"
 
 using namespace app;
@@ -179,11 +181,16 @@ TEST_F(Pannello, RicaricaSvuotaLeAnteprimeERileggeIDati) {
   app_->cache_anteprime = anteprime::CacheAnteprime([](std::function<void()>) { return true; });
   anteprime::richiedi_anteprima(app_->cache_anteprime, "/foto/a.jpg", {});
   ASSERT_EQ(app_->cache_anteprime.size(), 1u);
+  model::Archivio a = app_->archivio;
+  a.lavori = {lavoro(1, "", "Dal file", 1)};
+  ASSERT_FALSE(model::salva_archivio(piattaforma::percorso_da_testo(app_->impostazioni.file_dati), a));
   d_.frame();
-  const auto prima = app_->revisione_archivio;
+  EXPECT_FALSE(d_.trova_testo("Dal file"));
   ASSERT_TRUE(d_.clicca("⟳ Ricarica")) << dump();
   EXPECT_EQ(app_->cache_anteprime.size(), 0u);
-  EXPECT_GT(app_->revisione_archivio, prima);
+  d_.frame();
+  EXPECT_TRUE(d_.trova_testo("Dal file"));
+  EXPECT_TRUE(d_.trova_testo("Lavori (1)"));
 }
 
 TEST_F(Pannello, MoltiLavoriSoloLeRigheVisibili) {
