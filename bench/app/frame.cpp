@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include "model/archivio.h"
 
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
@@ -13,10 +16,10 @@ namespace {
 
 void misura(int lavori, int frame, const char* nome) {
   prova_app::UtenteProva utente;
-  test_ui::Driver d;
-  auto app = d.nuova_app();
-  d.registra(false);
-  app->archivio.lavori.reserve(static_cast<std::size_t>(lavori));
+  // The data file of a large studio, loaded at start-up as the program does.
+  model::Archivio archivio;
+  archivio.categorie = model::categorie_predefinite();
+  archivio.lavori.reserve(static_cast<std::size_t>(lavori));
   for (int i = 0; i < lavori; ++i) {
     model::Lavoro l;
     l.id = static_cast<std::uint64_t>(i + 1);
@@ -24,10 +27,20 @@ void misura(int lavori, int frame, const char* nome) {
     l.nome = "Lavoro " + std::to_string(i);
     l.cliente = "Cliente " + std::to_string(i % 97);
     l.indirizzo = "Via " + std::to_string(i % 113) + ", Bellinzona";
-    l.categoria = app->archivio.categorie.empty() ? 0 : app->archivio.categorie[static_cast<std::size_t>(i) % app->archivio.categorie.size()].id;
-    l.lat = 45.8 + (i % 1000) * 0.001;
-    l.lon = 8.4 + (i / 1000) * 0.01;
-    app->archivio.lavori.push_back(std::move(l));
+    l.categoria = archivio.categorie[static_cast<std::size_t>(i) % archivio.categorie.size()].id;
+    // Spread over the region around the map's start view.
+    l.lat = 46.0 + (i % 1000) * 0.0006;
+    l.lon = 8.6 + (i / 1000) * (0.6 / (lavori / 1000.0));
+    archivio.lavori.push_back(std::move(l));
+  }
+  prova_app::scrivi(utente.cartella_impostazioni() / "lavori.json", model::scrivi_archivio(archivio));
+  prova_app::scrivi(utente.file_impostazioni(), R"({"archivio_base": "/srv/archivio"})");
+  test_ui::Driver d;
+  auto app = d.nuova_app();
+  d.registra(false);
+  if (app->archivio.lavori.size() != static_cast<std::size_t>(lavori)) {
+    std::fprintf(stderr, "data file not loaded\n");
+    std::exit(1);
   }
   // The pointer over the map, as while the user looks at it.
   d.muovi_mouse(ImVec2(500, 400));

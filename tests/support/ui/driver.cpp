@@ -94,6 +94,10 @@ Driver::Driver(ImVec2 dimensione)
   io.DisplaySize = dim_;
   io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
   for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
+  // The toolkit's own copy and paste go through the headless clipboard.
+  io.ClipboardUserData = &servizi_;
+  io.SetClipboardTextFn = [](void* u, const char* t) { static_cast<ServiziFinti*>(u)->appunti = t ? t : ""; };
+  io.GetClipboardTextFn = [](void* u) -> const char* { return static_cast<ServiziFinti*>(u)->appunti.c_str(); };
   app::applica_aspetto();
   piattaforma::osserva_elementi(ctx_, oss_.get());
   app::osserva_testi(oss_.get());
@@ -248,6 +252,40 @@ std::optional<ElementoVisto> Driver::trova_elemento(std::string_view etichetta) 
   return std::nullopt;
 }
 
+std::optional<ElementoVisto> Driver::trova_elemento(std::string_view etichetta, std::string_view finestra) const {
+  for (const ElementoVisto& e : elementi_) {
+    if (e.visibile_ != etichetta || e.etichetta.empty()) continue;
+    // Child windows are named "<parent>/<child>".
+    if (e.finestra == finestra ||
+        (e.finestra.size() > finestra.size() && e.finestra.compare(0, finestra.size(), finestra) == 0 &&
+         e.finestra[finestra.size()] == '/'))
+      return e;
+  }
+  return std::nullopt;
+}
+
+std::vector<FinestraVista> Driver::finestre() const {
+  std::vector<FinestraVista> v;
+  ImGuiContext* g = ctx_;
+  for (ImGuiWindow* w : g->Windows) {
+    if (!w->Active || w->Hidden) continue;
+    if (w->Flags & ImGuiWindowFlags_ChildWindow) continue;
+    FinestraVista f;
+    f.nome = w->Name;
+    f.min = w->Pos;
+    f.max = ImVec2(w->Pos.x + w->Size.x, w->Pos.y + w->Size.y);
+    v.push_back(std::move(f));
+  }
+  if (!v.empty()) v.back().in_primo_piano = true;
+  return v;
+}
+
+bool Driver::finestra_visibile(std::string_view nome) const {
+  for (const FinestraVista& f : finestre())
+    if (f.nome == nome) return true;
+  return false;
+}
+
 std::optional<ImVec2> Driver::posizione_di(std::string_view testo) const {
   if (auto e = trova_elemento(testo)) return e->centro();
   for (const TestoVisto& t : testi_)
@@ -259,6 +297,28 @@ bool Driver::clicca(std::string_view testo, int tasto) {
   auto p = posizione_di(testo);
   if (!p) return false;
   clic(*p, tasto);
+  return true;
+}
+
+bool Driver::doppio_clic_su(std::string_view testo) {
+  auto p = posizione_di(testo);
+  if (!p) return false;
+  doppio_clic(*p);
+  return true;
+}
+
+bool Driver::passa_sopra(std::string_view testo) {
+  auto p = posizione_di(testo);
+  if (!p) return false;
+  muovi_mouse(*p);
+  frame();
+  return true;
+}
+
+bool Driver::scrivi_in(std::string_view etichetta, std::string_view testo) {
+  if (!clicca(etichetta)) return false;
+  scrivi(testo);
+  frame();
   return true;
 }
 

@@ -59,6 +59,12 @@ struct ElementoVisto {
   const std::string& testo() const { return visibile_; }
 };
 
+struct FinestraVista {
+  std::string nome;
+  ImVec2 min, max;
+  bool in_primo_piano = false;  // the front-most of those shown
+};
+
 struct Vertice {
   ImVec2 pos;
   ImVec2 uv;
@@ -132,10 +138,20 @@ class Driver {
   std::vector<TestoVisto> trova_testi(std::string_view testo, bool parziale = false) const;
   // First widget whose visible label (before "##") equals `etichetta`.
   std::optional<ElementoVisto> trova_elemento(std::string_view etichetta) const;
+  // The same, only among the widgets of the window named `finestra` (or a child of it).
+  std::optional<ElementoVisto> trova_elemento(std::string_view etichetta, std::string_view finestra) const;
+  // The toolkit windows shown in the last frame, back to front.
+  std::vector<FinestraVista> finestre() const;
+  bool finestra_visibile(std::string_view nome) const;
   // Where a click on `testo` lands: a widget with that label, else a text drawn with it.
   std::optional<ImVec2> posizione_di(std::string_view testo) const;
   // Clicks the widget or text shown as `testo`; false (and no frames) when nothing shows it.
   bool clicca(std::string_view testo, int tasto = 0);
+  bool doppio_clic_su(std::string_view testo);
+  // Moves the pointer over it and runs a frame (for hover texts and tooltips).
+  bool passa_sopra(std::string_view testo);
+  // Clicks a text field and types into it (one frame more to take the characters).
+  bool scrivi_in(std::string_view etichetta, std::string_view testo);
 
   // Colour of the pixel at `p` as the renderer would paint it over black (font glyphs and
   // textures of the headless services sampled at their coordinates).
