@@ -89,8 +89,9 @@ void finestra_modale(const char* id, const std::function<void()>& contenuto) {
                    ImGuiWindowFlags_NoSavedSettings);
   ImGuiWindow* w = ImGui::GetCurrentWindow();
   ImGui::BringWindowToDisplayFront(w);
-  // Keyboard input belongs to the dialog, not to a field left active below it.
-  if (GImGui->NavWindow != w) ImGui::FocusWindow(w);
+  // Keyboard input belongs to the dialog, not to a field left active below it. Only when it
+  // appears: taking the focus every frame would steal the press of a dialog shown above.
+  if (ImGui::IsWindowAppearing()) ImGui::FocusWindow(w);
   contenuto();
   ImGui::End();
 }

@@ -80,6 +80,34 @@ TEST_F(Dialoghi, EscEClicSulloSfondoNonChiudonoNulla) {
   EXPECT_EQ(app_->da_eliminare, 1u);
 }
 
+TEST_F(Dialoghi, IlMessaggioSopraLaConfermaSiChiudeConOK) {
+  app_->da_eliminare = 1;
+  app_->messaggio = DialogoMessaggio{"Qualcosa non va", std::nullopt};
+  d_.frames(2);
+  ASSERT_TRUE(d_.clicca("OK")) << dump();
+  EXPECT_FALSE(app_->messaggio);
+  d_.frame();
+  ASSERT_TRUE(d_.clicca("Annulla")) << dump();
+  EXPECT_FALSE(app_->da_eliminare);
+}
+
+TEST_F(Dialoghi, IlCampoFiltroSottoNonRiceveTesto) {
+  const test_ui::ElementoVisto* campo = nullptr;
+  for (const auto& e : d_.elementi())
+    if (e.etichetta == "##filtro") campo = &e;
+  ASSERT_TRUE(campo) << dump();
+  d_.clic(campo->centro());
+  d_.scrivi("ab");
+  d_.frame();
+  ASSERT_EQ(app_->filtro, "ab");
+  app_->messaggio = DialogoMessaggio{"Avviso", std::nullopt};
+  d_.frames(2);
+  d_.scrivi("cd");
+  d_.frames(2);
+  EXPECT_EQ(app_->filtro, "ab");
+  EXPECT_TRUE(app_->messaggio);
+}
+
 TEST_F(Dialoghi, AnnullaNonToccaNulla) {
   app_->selezione = 1;
   app_->da_eliminare = 1;
