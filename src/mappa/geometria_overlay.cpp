@@ -68,10 +68,10 @@ FiltroGeografico filtro_geografico(double lat_alto, double lon_sinistra, double 
   return f;
 }
 
-std::size_t AreeOverlay::aggiungi(const ImRect& rett, TipoArea tipo, std::uint32_t indice) {
+std::size_t AreeOverlay::aggiungi(const ImRect& rett, TipoArea tipo) {
   ImRect r = rett;
   r.ClipWithFull(visibile_);
-  aree_.push_back(Area{r, tipo, indice});
+  aree_.push_back(Area{r, tipo});
   return aree_.size() - 1;
 }
 

@@ -68,7 +68,6 @@ enum class TipoArea : std::uint8_t { Segnaposto, Pin, Zoom, Attribuzione };
 struct Area {
   ImRect rett;
   TipoArea tipo = TipoArea::Pin;
-  std::uint32_t indice = 0;  // PIN: index among the frame's drawn PINs; zoom: button index
 };
 
 // The frame's areas in registration order: a later one lies above an earlier one. Each is
@@ -78,7 +77,7 @@ class AreeOverlay {
   explicit AreeOverlay(const ImRect& visibile) : visibile_(visibile) {}
   void reserve(std::size_t n) { aree_.reserve(n); }
   // Index of the new area.
-  std::size_t aggiungi(const ImRect& rett, TipoArea tipo, std::uint32_t indice = 0);
+  std::size_t aggiungi(const ImRect& rett, TipoArea tipo);
   // The uppermost area under the point, or -1.
   std::ptrdiff_t sopra(ImVec2 punto) const;
   const Area& operator[](std::size_t i) const { return aree_[i]; }

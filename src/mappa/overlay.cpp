@@ -111,7 +111,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
   }
   std::size_t area_zoom[3];
   for (int i = 0; i < 3; ++i) {
-    area_zoom[i] = aree.aggiungi(quadrato_zoom(R, i), TipoArea::Zoom, static_cast<std::uint32_t>(i));
+    area_zoom[i] = aree.aggiungi(quadrato_zoom(R, i), TipoArea::Zoom);
   }
   const app::TestoKarla testo_attr =
       app::testo_karla(in.attribuzione, 11.0f, TESTO_ATTRIBUZIONE, false, 0.0f);

@@ -76,9 +76,9 @@ TEST(GeometriaOverlay, AreeDiPinESegnaposto) {
 
 TEST(AreeOverlay, VinceLUltimaRegistrataSottoIlPuntatore) {
   AreeOverlay aree(MAPPA);
-  aree.aggiungi(area_pin(ImVec2(960, 60)), TipoArea::Pin, 0);
-  aree.aggiungi(area_pin(ImVec2(965, 60)), TipoArea::Pin, 1);
-  aree.aggiungi(quadrato_zoom(MAPPA, 0), TipoArea::Zoom, 0);
+  aree.aggiungi(area_pin(ImVec2(960, 60)), TipoArea::Pin);
+  aree.aggiungi(area_pin(ImVec2(965, 60)), TipoArea::Pin);
+  aree.aggiungi(quadrato_zoom(MAPPA, 0), TipoArea::Zoom);
   // Over both PINs and the first zoom button: the button is uppermost.
   EXPECT_EQ(aree.sopra(ImVec2(960, 40)), 2);
   // Below the button, over both PINs: the later PIN.
@@ -94,7 +94,7 @@ TEST(AreeOverlay, VinceLUltimaRegistrataSottoIlPuntatore) {
 TEST(AreeOverlay, AreeTagliateAlRettangoloVisibile) {
   AreeOverlay aree(MAPPA);
   // A PIN 30 beyond the right edge has an area, but only its part inside the map counts.
-  aree.aggiungi(area_pin(ImVec2(1010, 300)), TipoArea::Pin, 0);
+  aree.aggiungi(area_pin(ImVec2(1010, 300)), TipoArea::Pin);
   aree.aggiungi(area_segnaposto(ImVec2(-100, 300)), TipoArea::Segnaposto);
   EXPECT_EQ(aree.sopra(ImVec2(999, 290)), 0);
   EXPECT_EQ(aree.sopra(ImVec2(1005, 290)), -1);

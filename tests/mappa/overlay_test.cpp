@@ -180,6 +180,25 @@ TEST_F(Overlay, ClicSulPinApreLaCartellaSoloFuoriDalPosizionamento) {
   }
 }
 
+TEST_F(Overlay, SuggerimentoDelPinSottoIlPuntatore) {
+  model::Lavoro& l = lavoro_in(ImVec2(400, 300), 7, "Casa", " 12 ");
+  l.cliente = "Rossi SA";
+  d.muovi_mouse(ImVec2(400, 280));
+  d.frames(2);
+  // The highlighted PIN's label, then the tooltip's title.
+  const auto titoli = d.trova_testi("12 \xE2\x80\x93 Casa");
+  ASSERT_EQ(titoli.size(), 2u);
+  EXPECT_FLOAT_EQ(titoli[0].dimensione, 10.5f);
+  EXPECT_FLOAT_EQ(titoli[1].dimensione, 13.0f);
+  EXPECT_NE(titoli[1].finestra, titoli[0].finestra);
+  EXPECT_TRUE(d.trova_testo("Rossi SA"));
+  EXPECT_TRUE(d.trova_testo("Progetto"));
+  // Away from the PIN: no tooltip.
+  d.muovi_mouse(ImVec2(700, 500));
+  d.frames(2);
+  EXPECT_FALSE(d.trova_testo("Rossi SA"));
+}
+
 TEST_F(Overlay, PressioneSulPinPoiTrascinamentoSpostaLaMappa) {
   lavoro_in(ImVec2(400, 300), 7, "Casa");
   d.trascina(ImVec2(400, 290), ImVec2(520, 350));
@@ -363,6 +382,24 @@ TEST_F(Overlay, EtichettaSottoLaPuntaConIlTitolo) {
   EXPECT_FLOAT_EQ(t->spaziatura, 1.0f);
   EXPECT_EQ(t->colore, IM_COL32(5, 5, 5, 255));
   EXPECT_TRUE(d.trova_testo("Casa Bianchi"));
+}
+
+TEST_F(Overlay, LEtichettaNonFaParteDellAreaDelPin) {
+  memoria.imposta_zoom(10.0);
+  d.frame();
+  lavoro_in(ImVec2(400, 300), 7, "Casa");
+  // 2 below the tip the area ends: the pointer there does not highlight the PIN.
+  d.muovi_mouse(ImVec2(400, 301.5f));
+  d.frame();
+  EXPECT_EQ(etichette_disegnate(), (std::vector<std::string>{"Casa"}));
+  d.muovi_mouse(ImVec2(400, 308));
+  d.frame();
+  EXPECT_TRUE(etichette_disegnate().empty());
+  // A click below the tip reaches the map and places.
+  modo = {ModoPosizionamento::NuovoLavoro, 0};
+  d.clic(ImVec2(400, 308));
+  ASSERT_EQ(azioni.size(), 1u);
+  EXPECT_EQ(azioni[0].tipo, AzioneUi::NuovoQui);
 }
 
 TEST_F(Overlay, CullingOltreQuarantaDalBordo) {
