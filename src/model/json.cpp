@@ -574,10 +574,11 @@ void append_string(std::string& out, std::string_view v) {
   static constexpr char hex[] = "0123456789abcdef";
   out += '"';
   std::size_t start = 0;
-  for (std::size_t k = 0; k < v.size(); ++k) {
-    const unsigned char c = static_cast<unsigned char>(v[k]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
+  for (;;) {
+    const std::size_t k = scan_plain(v.data(), start, v.size());
     out.append(v.data() + start, k - start);
+    if (k >= v.size()) break;
+    const unsigned char c = static_cast<unsigned char>(v[k]);
     start = k + 1;
     switch (c) {
       case '"': out += "\\\""; break;
@@ -593,7 +594,6 @@ void append_string(std::string& out, std::string_view v) {
         out += hex[c & 0xF];
     }
   }
-  out.append(v.data() + start, v.size() - start);
   out += '"';
 }
 
