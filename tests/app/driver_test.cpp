@@ -160,3 +160,28 @@ TEST(Driver, TextureDeiServiziECampionamento) {
   t.reset();
   EXPECT_TRUE(d.servizi().texture_vive().empty()) << "freed with its handle";
 }
+
+TEST(Driver, RettangoliPieni) {
+  test_ui::Driver d;
+  d.scena([&] {
+    finestra_di_prova("A", ImVec2(0, 0), [&] {
+      ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(50, 60), ImVec2(80, 75), IM_COL32(207, 46, 46, 255));
+    });
+  });
+  d.frame();
+  bool trovato = false;
+  for (const test_ui::Rettangolo& r : d.rettangoli())
+    if (r.colore == IM_COL32(207, 46, 46, 255)) {
+      trovato = true;
+      EXPECT_EQ(r.min.x, 50);
+      EXPECT_EQ(r.min.y, 60);
+      EXPECT_EQ(r.max.x, 80);
+      EXPECT_EQ(r.max.y, 75);
+      EXPECT_EQ(r.lista, "A");
+    }
+  EXPECT_TRUE(trovato);
+  // The window's own white fill is one too.
+  bool finestra = false;
+  for (const test_ui::Rettangolo& r : d.rettangoli()) finestra = finestra || (r.colore == BIANCO && r.contiene(ImVec2(200, 200)));
+  EXPECT_TRUE(finestra);
+}

@@ -1,4 +1,5 @@
 #include "piattaforma/finestra/finestra.h"
+#include "piattaforma/finestra/scadenza.h"
 
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
@@ -24,38 +25,6 @@ void errore_glfw(int codice, const char* descrizione) {
   g_ultimo_errore = std::string(descrizione ? descrizione : "errore sconosciuto") + " (GLFW " +
                     std::to_string(codice) + ")";
 }
-
-// The earliest frame anyone asked for. Requests from other threads wake the loop when they
-// bring the deadline forward; the UI thread's own requests are read before the next wait.
-class Scadenza : public BersaglioRidisegno {
- public:
-  explicit Scadenza(std::thread::id ui) : ui_(ui) {}
-  void richiedi(std::chrono::milliseconds entro) override {
-    const auto t = Orologio::now() + std::max(entro, std::chrono::milliseconds(0));
-    bool sveglia = false;
-    {
-      std::lock_guard<std::mutex> l(m_);
-      if (!prossima_ || t < *prossima_) {
-        prossima_ = t;
-        sveglia = std::this_thread::get_id() != ui_;
-      }
-    }
-    if (sveglia) glfwPostEmptyEvent();
-  }
-  std::optional<Orologio::time_point> prossima() {
-    std::lock_guard<std::mutex> l(m_);
-    return prossima_;
-  }
-  void azzera() {
-    std::lock_guard<std::mutex> l(m_);
-    prossima_.reset();
-  }
-
- private:
-  std::mutex m_;
-  std::optional<Orologio::time_point> prossima_;
-  std::thread::id ui_;
-};
 
 class TextureGl : public Texture {
  public:
@@ -175,7 +144,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
     return std::string("Impossibile inizializzare il renderer OpenGL");
   }
 
-  auto scadenza = std::make_shared<Scadenza>(std::this_thread::get_id());
+  auto scadenza = std::make_shared<Scadenza>(std::this_thread::get_id(), [] { glfwPostEmptyEvent(); });
   ServiziGlfw servizi(w, scadenza);
   float densita = 1.0f;
   {

@@ -341,6 +341,42 @@ float campiona_alfa_atlante(ImVec2 uv, float* rgb) {
 }
 }  // namespace
 
+std::vector<Rettangolo> Driver::rettangoli() const {
+  std::vector<Rettangolo> out;
+  for (std::size_t i = 0; i + 1 < triangoli_.size(); ++i) {
+    const Triangolo& a = triangoli_[i];
+    const Triangolo& b = triangoli_[i + 1];
+    if (a.lista != b.lista || a.texture != b.texture) continue;
+    const ImU32 c = a.v[0].colore;
+    bool uniforme = true;
+    float x0 = a.v[0].pos.x, x1 = x0, y0 = a.v[0].pos.y, y1 = y0;
+    for (const Triangolo* t : {&a, &b})
+      for (const Vertice& v : t->v) {
+        uniforme = uniforme && v.colore == c;
+        x0 = std::min(x0, v.pos.x);
+        x1 = std::max(x1, v.pos.x);
+        y0 = std::min(y0, v.pos.y);
+        y1 = std::max(y1, v.pos.y);
+      }
+    if (!uniforme || x1 <= x0 || y1 <= y0) continue;
+    // Every vertex on a corner, and the two halves making up the whole area.
+    bool angoli = true;
+    for (const Triangolo* t : {&a, &b})
+      for (const Vertice& v : t->v)
+        angoli = angoli && (v.pos.x == x0 || v.pos.x == x1) && (v.pos.y == y0 || v.pos.y == y1);
+    const float area = std::fabs(area2(a.v[0].pos, a.v[1].pos, a.v[2].pos)) + std::fabs(area2(b.v[0].pos, b.v[1].pos, b.v[2].pos));
+    if (!angoli || std::fabs(area - 2 * (x1 - x0) * (y1 - y0)) > 1e-3f) continue;
+    // The font atlas's white pixel: a plain fill, not a glyph.
+    if (a.texture == reinterpret_cast<ImTextureID>(ID_ATLANTE)) {
+      float rgb[3];
+      if (campiona_alfa_atlante(a.v[0].uv, rgb) < 0.99f) continue;
+    }
+    out.push_back({ImVec2(x0, y0), ImVec2(x1, y1), c, a.lista});
+    ++i;
+  }
+  return out;
+}
+
 ImU32 Driver::colore_in(ImVec2 p) const {
   float r = 0, g = 0, b = 0;
   for (const Triangolo& t : triangoli_) {

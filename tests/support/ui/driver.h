@@ -77,6 +77,14 @@ struct Triangolo {
   std::string lista;  // owner name of the draw list
 };
 
+// A filled, axis-aligned rectangle of one colour (two triangles of the same draw call).
+struct Rettangolo {
+  ImVec2 min, max;
+  ImU32 colore;
+  std::string lista;
+  bool contiene(ImVec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
 class Driver {
  public:
   explicit Driver(ImVec2 dimensione = ImVec2(1280, 820));
@@ -152,6 +160,9 @@ class Driver {
   bool passa_sopra(std::string_view testo);
   // Clicks a text field and types into it (one frame more to take the characters).
   bool scrivi_in(std::string_view etichetta, std::string_view testo);
+
+  // The filled rectangles among the triangles, in drawing order.
+  std::vector<Rettangolo> rettangoli() const;
 
   // Colour of the pixel at `p` as the renderer would paint it over black (font glyphs and
   // textures of the headless services sampled at their coordinates).
