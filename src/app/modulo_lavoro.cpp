@@ -206,7 +206,8 @@ void anteprima_lavoro(ModuloLavoro& m, const DatiModulo& d, RichiesteModulo& r) 
     if (ImGui::SmallButton("\u2716")) m.lavoro.immagine.clear();
     testo_al_passaggio("Togli immagine");
   }
-  if (d.cache) anteprime::anteprima_modulo(*d.cache, d.sorgente, d.ridisegno);
+  // The source of the working copy as edited so far in this frame.
+  if (d.cache) anteprime::anteprima_modulo(*d.cache, d.archivio_base, m.lavoro, d.ridisegno);
   ImGui::EndGroup();
 }
 
@@ -372,7 +373,8 @@ void applica_richieste_modulo(Applicazione& app, const RichiesteModulo& r) {
                                      inizio_immagine(app, app.modulo->lavoro.cartella));
     if (scelta) {
       immagine_scelta(app, app.modulo->lavoro, *scelta);
-      // The newly chosen picture's preview is loaded afresh: forget its source here.
+      // The newly chosen picture's preview is loaded afresh.
+      anteprime::dimentica_anteprima_di(app.cache_anteprime, app.impostazioni.archivio_base, app.modulo->lavoro);
     }
   }
   if (r.richiesta_apri) {
@@ -396,6 +398,7 @@ void finestra_modulo(Applicazione& app) {
   d.categorie = model::clona_categorie(app.archivio.categorie);
   if (d.categorie.empty()) d.categorie = model::categorie_predefinite();
   d.ridisegno = ridisegno_di(app);
+  d.cache = &app.cache_anteprime;
   const RichiesteModulo r = finestra_lavoro(app, *app.modulo, d);
   applica_richieste_modulo(app, r);
 }
@@ -409,7 +412,8 @@ void salva_modulo(Applicazione& app) {
   ModuloLavoro m = std::move(*app.modulo);
   app.modulo.reset();
   m.errore.reset();
-  // The saved job's preview is loaded afresh: forget its source here.
+  // The saved job's preview is loaded afresh.
+  anteprime::dimentica_anteprima_di(app.cache_anteprime, app.impostazioni.archivio_base, m.lavoro);
   std::uint64_t id = m.lavoro.id;
   const bool nuovo = m.nuovo;
   salva_dati(app, [&](model::Archivio& a) {

@@ -44,8 +44,7 @@ struct DatiModulo {
   bool ricerca_in_corso = false;  // the form's own address lookup is in flight
   std::string archivio_base;
   std::vector<model::Categoria> categorie;  // a copy; never empty
-  anteprime::CacheAnteprime* cache = nullptr;
-  std::optional<std::string> sorgente;  // of the working copy's preview
+  anteprime::CacheAnteprime* cache = nullptr;  // the previews; none: no preview cell
   piattaforma::Ridisegno ridisegno;
 };
 
