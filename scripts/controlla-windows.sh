@@ -12,4 +12,9 @@ for f in src/piattaforma/*.cpp; do
   $CXX -std=c++20 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -Isrc -I.deps/imgui-1.86 -c "$f" -o "$out/$(basename "$f").o"
   n=$((n + 1))
 done
+# The window's native dialogs and browser hand-over have Windows twins of their own.
+for f in src/piattaforma/finestra/dialoghi_nativi.cpp src/piattaforma/finestra/indirizzi.cpp; do
+  $CXX -std=c++20 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -Isrc -I.deps/imgui-1.86 -c "$f" -o "$out/$(basename "$f").o"
+  n=$((n + 1))
+done
 echo "controlla-windows: $n files of src/piattaforma compiled for Windows"

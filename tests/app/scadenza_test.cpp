@@ -53,3 +53,14 @@ TEST(Scadenza, RichiesteDaMoltiThreadInsieme) {
   EXPECT_GE(sveglie.load(), 1);
   EXPECT_LE(*s.prossima(), Scadenza::Orologio::now() + 1000ms);
 }
+
+#include "piattaforma/finestra/finestra.h"
+
+TEST(IndirizziWeb, SoloHttpEHttpsVannoAlBrowser) {
+  using piattaforma::finestra::indirizzo_web;
+  EXPECT_TRUE(indirizzo_web("https://git.vadora.example/vadora/vadora-lavori/releases/tag/v1.4.0"));
+  EXPECT_TRUE(indirizzo_web("HTTP://example.org/"));
+  for (const char* no : {"file:///etc/passwd", "/usr/bin/xterm", "-e xterm", "javascript:alert(1)", "",
+                         "https://a.example/\nb", "smb://server/share", "httpsx://a"})
+    EXPECT_FALSE(indirizzo_web(no)) << no;
+}

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "piattaforma/servizi_ui.h"
 
@@ -43,6 +45,9 @@ std::optional<std::string> dialogo_cartella(const std::string& titolo, const std
 std::optional<std::string> dialogo_apri_file(const std::string& titolo, const std::vector<FiltroFile>& filtri,
                                              const std::optional<std::string>& inizio);
 std::optional<std::string> dialogo_salva_file(const FiltroFile& filtro, const std::string& nome_proposto);
+
+// Only http and https addresses without control characters go to the browser.
+bool indirizzo_web(std::string_view url);
 
 // Opens a web address in the browser without a shell: `xdg-open` on Linux,
 // ShellExecuteW on Windows. Only http, https and mailto addresses are passed on.

@@ -11,7 +11,6 @@
 #endif
 
 namespace piattaforma::finestra {
-namespace {
 
 // Addresses come from outside (a release page): only web addresses go to the browser,
 // never a file, a program or an option.
@@ -30,8 +29,6 @@ bool indirizzo_web(std::string_view url) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   return true;
 }
-
-}  // namespace
 
 bool apri_indirizzo(const std::string& url) {
   if (!indirizzo_web(url)) return false;
