@@ -6,3 +6,6 @@ ml_bench(bench_app_avvio SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/avvio.cpp DEPS X1
 target_include_directories(bench_app_avvio PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
 add_dependencies(bench_app_avvio vadora-lavori)
 target_compile_definitions(bench_app_avvio PRIVATE ML_PROGRAMMA="$<TARGET_FILE:vadora-lavori>")
+# The side panel alone: steady frames with many jobs, and the rebuilds of its sorted list.
+ml_bench(bench_app_pannello SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/pannello_laterale.cpp DEPS ml_test_ui)
+target_include_directories(bench_app_pannello PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)

@@ -64,6 +64,7 @@ void ElencoLavori::aggiorna(const model::Archivio& archivio, std::uint64_t revis
   }
   const bool nascoste_cambiate = !valido_ || nascoste != nascoste_;
   if (nascoste_cambiate) nascoste_ = nascoste;
+  if (archivio_cambiato || filtro_cambiato) trovato_valido_ = false;
   if (archivio_cambiato || filtro_cambiato || nascoste_cambiate) ricostruisci_visibili(archivio);
   valido_ = true;
 }
@@ -129,12 +130,11 @@ void ElencoLavori::ricostruisci_visibili(const model::Archivio& archivio) {
   const auto& lavori = archivio.lavori;
   const std::size_t n = ordine_.size();
   // Positions in list order whose text holds the filter: one pass over the whole buffer,
-  // jumping to the next job after each hit.
-  std::vector<char> trovato;
+  // jumping to the next job after each hit; kept while only the hidden categories change.
   const std::string_view q(filtro_minuscolo_);
   const bool con_nul = q.find('\0') != std::string_view::npos;
-  if (!filtro_.empty() && !con_nul) {
-    trovato.assign(n, 0);
+  if (!filtro_.empty() && !con_nul && !trovato_valido_) {
+    trovato_.assign(n, 0);
     const std::string_view t(testo_);
     std::size_t pos = 0;
     while (pos < t.size()) {
@@ -142,9 +142,10 @@ void ElencoLavori::ricostruisci_visibili(const model::Archivio& archivio) {
       if (hit == std::string_view::npos) break;
       const std::size_t k =
           static_cast<std::size_t>(std::upper_bound(inizio_.begin(), inizio_.end(), hit) - inizio_.begin()) - 1;
-      trovato[k] = 1;
+      trovato_[k] = 1;
       pos = inizio_[k + 1];
     }
+    trovato_valido_ = true;
   }
   visibili_.clear();
   visibile_.assign(lavori.size(), false);
@@ -155,7 +156,7 @@ void ElencoLavori::ricostruisci_visibili(const model::Archivio& archivio) {
     if (!nascoste_.empty() && nascoste_.count(l.categoria)) continue;
     if (!filtro_.empty()) {
       // A filter holding a NUL is matched field by field, by the rule itself.
-      const bool ok = con_nul ? lavoro_visibile(filtro_, {}, l) : trovato[k] != 0;
+      const bool ok = con_nul ? lavoro_visibile(filtro_, {}, l) : trovato_[k] != 0;
       if (!ok) continue;
     }
     visibili_.push_back(i);

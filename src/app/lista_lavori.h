@@ -70,6 +70,8 @@ class ElencoLavori {
   std::string testo_;
   std::vector<std::size_t> inizio_;       // start of each job's text; one more at the end
   std::vector<std::uint32_t> ordine_;     // every job's position in `lavori`, sorted (stable)
+  std::vector<char> trovato_;             // per position of ordine_: its text holds the filter
+  bool trovato_valido_ = false;           // for this archive and filter
   std::vector<std::uint32_t> visibili_;   // the visible subset of ordine_
   std::vector<bool> visibile_;            // per job, in archive order
   std::vector<std::uint32_t> con_cliente_prima_{0};

@@ -48,6 +48,7 @@ std::vector<model::Lavoro> lavori_finti(std::size_t n) {
 void cifre_frame(std::size_t n) {
   test_ui::Driver d(ImVec2(1280, 820));
   auto app = d.nuova_app();
+  d.registra(false);
   app->archivio.lavori = lavori_finti(n);
   ++app->revisione_archivio;
   std::vector<app::AzioneUi> azioni;
