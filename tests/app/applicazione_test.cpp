@@ -638,3 +638,19 @@ TEST_F(AppTest, IlPrimoPassoDelFramePrendeLaRispostaDellaRicerca) {
   EXPECT_EQ(app_->memoria_mappa.centro_staccato()->lat, 46.17);
   EXPECT_EQ(app_->memoria_mappa.zoom(), 16.0);
 }
+
+TEST_F(AppTest, CorpoDelPannelloLateraleConIMarginiPropri) {
+  ImVec2 inizio, spazio;
+  CorpiPannelli corpi = corpi_del_programma();
+  corpi.laterale = [&](std::vector<AzioneUi>&, Applicazione&) {
+    inizio = ImGui::GetCursorScreenPos();
+    spazio = ImGui::GetContentRegionAvail();
+  };
+  driver_.scena([&] { aggiorna_frame(*app_, corpi); });
+  driver_.frames(2);
+  // 30 left and right, 0 at the top (right below the top panel), 14 at the bottom.
+  EXPECT_EQ(inizio.x, 1280 - 290 + 30);
+  EXPECT_EQ(spazio.x, 290 - 60);
+  EXPECT_EQ(inizio.y + spazio.y, 820 - 14);
+  EXPECT_LE(inizio.y, 41.0f);
+}
