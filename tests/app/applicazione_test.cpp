@@ -165,7 +165,13 @@ TEST_F(AppTest, PannelliDellaFinestra) {
   EXPECT_EQ(driver_.colore_in(ImVec2(400, 39)), BIANCO);
   EXPECT_EQ(driver_.colore_in(ImVec2(400, 41)), FONDO_MAPPA);
 
-  // The inner edge drags the width; never below 96, no upper bound.
+  // The inner edge shows the resize pointer and drags the width; never below 96.
+  driver_.muovi_mouse(ImVec2(1280 - 290 + 2, 400));
+  driver_.frame();
+  EXPECT_EQ(driver_.cursore(), ImGuiMouseCursor_ResizeEW);
+  driver_.muovi_mouse(ImVec2(1280 - 150, 400));
+  driver_.frame();
+  EXPECT_EQ(driver_.cursore(), ImGuiMouseCursor_Arrow);
   driver_.trascina(ImVec2(1280 - 290 + 2, 400), ImVec2(1280 - 400 + 2, 400));
   driver_.frame();
   EXPECT_EQ(bordo_laterale(driver_), 1280 - 400);
