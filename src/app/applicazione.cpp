@@ -8,6 +8,7 @@
 
 #include "aggiornamenti/app_aggiornamenti.h"
 #include "app/dati_app.h"
+#include "app/finestra_impostazioni.h"
 #include "app/dialoghi.h"
 #include "app/pannello_laterale.h"
 #include "app/stile.h"
@@ -249,7 +250,8 @@ void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
   applica_azioni(app, azioni);
   // 10. Job form.
   if (app.modulo) finestra_modulo(app);
-  // 11. Settings window: the settings'.
+  // 11. Settings window.
+  if (app.impostazioni_aperte) passo_impostazioni(app);
   // 12.
   if (app.da_eliminare) dialogo_eliminazione(app);
   // 13.
@@ -257,10 +259,12 @@ void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
   // 14. Update dialog with its install and restart: the self-update's.
 }
 
-void salva_all_uscita(Applicazione& app) {
+void salva_vista_mappa(Applicazione& app) {
   std::optional<model::Coordinate> centro;
   if (auto c = app.memoria_mappa.centro_staccato()) centro = model::Coordinate{c->lat, c->lon};
   model::salva_vista_mappa(app, centro, app.memoria_mappa.zoom());
 }
+
+void salva_all_uscita(Applicazione& app) { salva_vista_mappa(app); }
 
 }  // namespace app

@@ -3,10 +3,11 @@
 #include <imgui.h>
 
 #include "app/applicazione.h"
+#include "app/barra_comandi.h"
 
 namespace ricerca {
 
-// Keeps the panel at its least height until the search row fills it.
-void barra_superiore(app::Applicazione&) { ImGui::Dummy(ImVec2(0.0f, 20.0f)); }
+// The search row comes first on the left; the commands take the right end of the row.
+void barra_superiore(app::Applicazione& app) { app::barra_comandi(app); }
 
 }  // namespace ricerca

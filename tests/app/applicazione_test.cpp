@@ -35,6 +35,8 @@ class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app_ = driver_.nuova_app();
+    // A first run opens the settings window; these tests look at the main window.
+    app_->impostazioni_aperte = false;
     app_->archivio.lavori = {lavoro(1, "101", "Casa Rossi"), lavoro(2, "", "Scuola"), lavoro(7, " 7 ", "Ponte")};
   }
   UtenteProva utente_;
@@ -156,6 +158,10 @@ float bordo_laterale(const test_ui::Driver& d) {
 }  // namespace
 
 TEST_F(AppTest, PannelliDellaFinestra) {
+  // A top bar body of the least height, so that the panel shows its own margins.
+  app::CorpiPannelli corpi = app::corpi_del_programma();
+  corpi.superiore = [](Applicazione&) { ImGui::Dummy(ImVec2(0.0f, 20.0f)); };
+  driver_.scena([&] { app::aggiorna_frame(*app_, corpi); });
   driver_.frames(2);
   // Central area in its own fill, side panel 290 wide on the right, both white panels.
   EXPECT_EQ(driver_.colore_in(ImVec2(400, 400)), FONDO_MAPPA);
@@ -648,6 +654,7 @@ TEST_F(AppTest, IlPrimoPassoDelFramePrendeLaRispostaDellaRicerca) {
 TEST_F(AppTest, CorpoDelPannelloLateraleConIMarginiPropri) {
   ImVec2 inizio, spazio;
   CorpiPannelli corpi = corpi_del_programma();
+  corpi.superiore = [](Applicazione&) { ImGui::Dummy(ImVec2(0.0f, 20.0f)); };
   corpi.laterale = [&](std::vector<AzioneUi>&, Applicazione&) {
     inizio = ImGui::GetCursorScreenPos();
     spazio = ImGui::GetContentRegionAvail();
