@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/dati_app.h"
+#include "app/finestra_impostazioni.h"
 #include "app/dialoghi.h"
 #include "app/pannello_laterale.h"
 #include "app/stile.h"
@@ -28,6 +29,7 @@ constexpr const char* ID_CENTRALE = "##pannello_centrale";
 constexpr float LARGHEZZA_LATERALE = 290.0f;
 constexpr float LARGHEZZA_LATERALE_MIN = 96.0f;
 constexpr float ALTEZZA_SUPERIORE_MIN = 20.0f;
+constexpr float MARGINE_INFERIORE_LATERALE = 14.0f;
 
 constexpr ImGuiWindowFlags FLAG_PANNELLO =
     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
@@ -100,14 +102,17 @@ float pannello_laterale_finestra(std::vector<AzioneUi>& azioni, Applicazione& ap
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
   ImGui::PushStyleColor(ImGuiCol_WindowBg, BIANCO);
-  ImGui::Begin(ID_LATERALE, nullptr, FLAG_PANNELLO);
+  // The body fits the panel (its list scrolls by itself): the panel itself never scrolls.
+  ImGui::Begin(ID_LATERALE, nullptr, FLAG_PANNELLO | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
   ImGui::PopStyleColor();
   ImGui::PopStyleVar(3);
   ImGuiWindow* finestra = ImGui::GetCurrentWindow();
   const float x = finestra->Pos.x;
+  // Bottom margin: the body's room ends 14 above the panel's bottom edge.
+  finestra->ContentRegionRect.Max.y -= MARGINE_INFERIORE_LATERALE;
+  finestra->WorkRect.Max.y -= MARGINE_INFERIORE_LATERALE;
 
   corpi.laterale(azioni, app);
-  ImGui::Dummy(ImVec2(0.0f, 14.0f));  // bottom margin
 
   // The inner edge is the resize handle.
   const ImRect maniglia(ImVec2(x, y), ImVec2(x + 5.0f, y + altezza));
@@ -241,7 +246,8 @@ void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
   applica_azioni(app, azioni);
   // 10. Job form.
   if (app.modulo) finestra_modulo(app);
-  // 11. Settings window: the settings'.
+  // 11. Settings window.
+  if (app.impostazioni_aperte) passo_impostazioni(app);
   // 12.
   if (app.da_eliminare) dialogo_eliminazione(app);
   // 13.
@@ -249,10 +255,12 @@ void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
   // 14. Update dialog with its install and restart: the self-update's.
 }
 
-void salva_all_uscita(Applicazione& app) {
+void salva_vista_mappa(Applicazione& app) {
   std::optional<model::Coordinate> centro;
   if (auto c = app.memoria_mappa.centro_staccato()) centro = model::Coordinate{c->lat, c->lon};
   model::salva_vista_mappa(app, centro, app.memoria_mappa.zoom());
 }
+
+void salva_all_uscita(Applicazione& app) { salva_vista_mappa(app); }
 
 }  // namespace app

@@ -100,7 +100,10 @@ std::string indirizzo_del_segnaposto(const std::string& etichetta, mappa_widget:
 void applica_azioni(Applicazione& app, const std::vector<AzioneUi>& azioni);
 void applica_azione(Applicazione& app, const AzioneUi& azione);
 
-// The exit hook: the map view into the settings, and the settings to their file.
+// The map view into the settings, and the settings to their file; a failure becomes the
+// message of the main window.
+void salva_vista_mappa(Applicazione& app);
+// The exit hook.
 void salva_all_uscita(Applicazione& app);
 
 }  // namespace app

@@ -10,6 +10,7 @@
 
 #include "app/stile.h"
 #include "app/testo.h"
+#include "model/archivio.h"
 
 namespace app {
 
@@ -40,17 +41,6 @@ std::size_t decodifica(std::string_view s, std::size_t i, char32_t& c) {
     c = (c << 6) | (b & 0x3F);
   }
   return n;
-}
-
-// Start of the code point that ends right before `fine`.
-std::size_t inizio_precedente(std::string_view s, std::size_t fine) {
-  std::size_t i = fine - 1;
-  std::size_t passi = 0;
-  while (i > 0 && continuazione(static_cast<unsigned char>(s[i])) && passi < 3) {
-    --i;
-    ++passi;
-  }
-  return i;
 }
 
 // Per call of the field: counts the characters accepted since the text state last
@@ -154,30 +144,7 @@ std::size_t conta_caratteri(std::string_view utf8) {
   return n;
 }
 
-bool spazio_unicode(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
-std::string rifila_spazi(std::string_view s) {
-  std::size_t inizio = 0;
-  while (inizio < s.size()) {
-    char32_t c;
-    const std::size_t n = decodifica(s, inizio, c);
-    if (!spazio_unicode(c)) break;
-    inizio += n;
-  }
-  std::size_t fine = s.size();
-  while (fine > inizio) {
-    const std::size_t i = inizio_precedente(s, fine);
-    char32_t c;
-    const std::size_t n = decodifica(s, i, c);
-    if (i + n != fine || !spazio_unicode(c)) break;
-    fine = i;
-  }
-  return std::string(s.substr(inizio, fine - inizio));
-}
+std::string rifila_spazi(std::string_view s) { return std::string(model::taglia_spazi(s)); }
 
 bool vuoto_o_spazi(std::string_view s) { return rifila_spazi(s).empty(); }
 

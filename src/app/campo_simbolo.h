@@ -23,9 +23,6 @@ std::string_view simbolo_mostrato(std::string_view simbolo);
 // Number of Unicode code points of a UTF-8 text (a malformed byte counts as one).
 std::size_t conta_caratteri(std::string_view utf8);
 
-// True for the code points of Unicode's White_Space property.
-bool spazio_unicode(char32_t c);
-
 // The text without Unicode white space at either end.
 std::string rifila_spazi(std::string_view utf8);
 bool vuoto_o_spazi(std::string_view utf8);

@@ -12,6 +12,7 @@
 #include <limits>
 #include <system_error>
 
+#include "anteprime/anteprime.h"
 #include "anteprime/vista.h"
 #include "app/applicazione.h"
 #include "app/campo_simbolo.h"
@@ -22,6 +23,7 @@
 #include "mappa/pin.h"
 #include "model/percorsi.h"
 #include "piattaforma/file.h"
+#include "ricerca/ricerca.h"
 #include "piattaforma/servizi_ui.h"
 
 namespace app {
@@ -382,7 +384,9 @@ void applica_richieste_modulo(Applicazione& app, const RichiesteModulo& r) {
       app.modulo->errore = *errore;
   }
   if (r.richiesta_trova) {
-    // The address lookup of the place search starts here (kind 1, the form's own).
+    // The form's own address lookup; its answer moves the PIN of whichever form is open.
+    ricerca::avvia_ricerca(app.ricevitore_ricerca, app.tipo_ricerca, *r.richiesta_trova,
+                           ricerca::DestinazioneRicerca::ModuloLavoro, ridisegno_di(app));
   }
   if (r.richiesta_salva) {
     salva_modulo(app);
@@ -398,6 +402,8 @@ void finestra_modulo(Applicazione& app) {
   d.categorie = model::clona_categorie(app.archivio.categorie);
   if (d.categorie.empty()) d.categorie = model::categorie_predefinite();
   d.ridisegno = ridisegno_di(app);
+  d.ricerca_in_corso = app.ricevitore_ricerca.has_value() &&
+                       app.tipo_ricerca == ricerca::DestinazioneRicerca::ModuloLavoro;
   d.cache = &app.cache_anteprime;
   const RichiesteModulo r = finestra_lavoro(app, *app.modulo, d);
   applica_richieste_modulo(app, r);
@@ -432,7 +438,8 @@ void salva_modulo(Applicazione& app) {
     a.lavori.push_back(m.lavoro);
   });
   app.selezione = id;
-  // A new job also takes the search marker away: once the search state is in.
+  // Written or not, a new job takes the search marker's place.
+  if (nuovo) app.segnaposto.reset();
 }
 
 }  // namespace app

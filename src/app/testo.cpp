@@ -305,3 +305,22 @@ Risposta etichetta_avviso(std::string_view testo) {
 }
 
 }  // namespace app
+
+namespace app {
+
+Risposta bottone_testo(std::string_view testo, std::string_view id) {
+  return bottone(testo_karla(testo, 11.5f, NERO, false, 1.2f)).mostra(id);
+}
+
+void titolo_finestra_karla(std::string_view titolo) {
+  ImGuiWindow* w = ImGui::GetCurrentWindow();
+  const ImRect barra = w->TitleBarRect();
+  const TestoKarla t = testo_karla(titolo, 14.0f, NERO, true, 1.0f);
+  const ImVec2 dim = t.misura();
+  w->DrawList->PushClipRect(barra.Min, barra.Max, false);
+  t.disegna(w->DrawList, ImVec2(barra.Min.x + ImGui::GetStyle().FramePadding.x,
+                                std::floor((barra.Min.y + barra.Max.y - dim.y) * 0.5f)));
+  w->DrawList->PopClipRect();
+}
+
+}  // namespace app

@@ -105,3 +105,11 @@ class OsservatoreTesti {
 void osserva_testi(OsservatoreTesti* o);
 
 }  // namespace app
+
+namespace app {
+// A button of the windows' ordinary kind: 11.5 points, near-black, letter spacing 1.2.
+Risposta bottone_testo(std::string_view testo, std::string_view id = {});
+// The current window's title painted by the text helper (14 points, bold) in its title bar,
+// which has no text of its own but keeps its close button.
+void titolo_finestra_karla(std::string_view titolo);
+}  // namespace app

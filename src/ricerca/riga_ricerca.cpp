@@ -5,6 +5,7 @@
 
 #include "anteprime/vista.h"
 #include "app/applicazione.h"
+#include "app/barra_comandi.h"
 #include "app/campo_simbolo.h"
 #include "app/modulo_lavoro.h"
 #include "app/stile.h"
@@ -58,7 +59,8 @@ void riga_ricerca(app::Applicazione& app) {
     if (togli) app.segnaposto.reset();
   }
   // 7. The commands of the top bar take the rest of the row, from the right end.
-  // app::barra_comandi(app) stands here.
+  ImGui::SameLine();
+  app::barra_comandi(app);
 }
 
 }  // namespace ricerca

@@ -35,6 +35,8 @@ class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app_ = driver_.nuova_app();
+    // A first run opens the settings window; these tests look at the main window.
+    app_->impostazioni_aperte = false;
     app_->archivio.lavori = {lavoro(1, "101", "Casa Rossi"), lavoro(2, "", "Scuola"), lavoro(7, " 7 ", "Ponte")};
   }
   UtenteProva utente_;
@@ -156,6 +158,10 @@ float bordo_laterale(const test_ui::Driver& d) {
 }  // namespace
 
 TEST_F(AppTest, PannelliDellaFinestra) {
+  // A top bar body of the least height, so that the panel shows its own margins.
+  app::CorpiPannelli corpi = app::corpi_del_programma();
+  corpi.superiore = [](Applicazione&) { ImGui::Dummy(ImVec2(0.0f, 20.0f)); };
+  driver_.scena([&] { app::aggiorna_frame(*app_, corpi); });
   driver_.frames(2);
   // Central area in its own fill, side panel 290 wide on the right, both white panels.
   EXPECT_EQ(driver_.colore_in(ImVec2(400, 400)), FONDO_MAPPA);
@@ -165,7 +171,13 @@ TEST_F(AppTest, PannelliDellaFinestra) {
   EXPECT_EQ(driver_.colore_in(ImVec2(400, 39)), BIANCO);
   EXPECT_EQ(driver_.colore_in(ImVec2(400, 41)), FONDO_MAPPA);
 
-  // The inner edge drags the width; never below 96, no upper bound.
+  // The inner edge shows the resize pointer and drags the width; never below 96.
+  driver_.muovi_mouse(ImVec2(1280 - 290 + 2, 400));
+  driver_.frame();
+  EXPECT_EQ(driver_.cursore(), ImGuiMouseCursor_ResizeEW);
+  driver_.muovi_mouse(ImVec2(1280 - 150, 400));
+  driver_.frame();
+  EXPECT_EQ(driver_.cursore(), ImGuiMouseCursor_Arrow);
   driver_.trascina(ImVec2(1280 - 290 + 2, 400), ImVec2(1280 - 400 + 2, 400));
   driver_.frame();
   EXPECT_EQ(bordo_laterale(driver_), 1280 - 400);
@@ -637,4 +649,21 @@ TEST_F(AppTest, IlPrimoPassoDelFramePrendeLaRispostaDellaRicerca) {
   ASSERT_TRUE(app_->memoria_mappa.centro_staccato());
   EXPECT_EQ(app_->memoria_mappa.centro_staccato()->lat, 46.17);
   EXPECT_EQ(app_->memoria_mappa.zoom(), 16.0);
+}
+
+TEST_F(AppTest, CorpoDelPannelloLateraleConIMarginiPropri) {
+  ImVec2 inizio, spazio;
+  CorpiPannelli corpi = corpi_del_programma();
+  corpi.superiore = [](Applicazione&) { ImGui::Dummy(ImVec2(0.0f, 20.0f)); };
+  corpi.laterale = [&](std::vector<AzioneUi>&, Applicazione&) {
+    inizio = ImGui::GetCursorScreenPos();
+    spazio = ImGui::GetContentRegionAvail();
+  };
+  driver_.scena([&] { aggiorna_frame(*app_, corpi); });
+  driver_.frames(2);
+  // 30 left and right, 0 at the top (right below the top panel), 14 at the bottom.
+  EXPECT_EQ(inizio.x, 1280 - 290 + 30);
+  EXPECT_EQ(spazio.x, 290 - 60);
+  EXPECT_EQ(inizio.y + spazio.y, 820 - 14);
+  EXPECT_LE(inizio.y, 41.0f);
 }

@@ -46,9 +46,12 @@ class Dialoghi : public ::testing::Test {
  protected:
   void SetUp() override {
     app_ = d_.nuova_app();
+    // A first run opens the settings window; these tests look at the main window.
+    app_->impostazioni_aperte = false;
     app_->archivio.lavori = {lavoro(1, " 24 ", "Casa Rossi"), lavoro(2, "", "Scuola")};
     ASSERT_TRUE(salva_dati(*app_, [](model::Archivio&) {}));
-    d_.frame();
+    // The top panel takes its height from its content of the first frame.
+    d_.frames(2);
   }
   fs::path file() const { return piattaforma::percorso_da_testo(app_->impostazioni.file_dati); }
   std::string dump() const { return d_.descrivi(); }

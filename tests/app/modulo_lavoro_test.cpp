@@ -5,14 +5,18 @@
 #include <imgui_internal.h>
 
 #include <filesystem>
+#include <thread>
 #include <optional>
 #include <string>
 
 #include "app/ambiente_app.h"
+#include "anteprime/anteprime.h"
 #include "app/applicazione.h"
+#include "app/dialoghi.h"
 #include "app/stile.h"
 #include "model/file_dati.h"
 #include "piattaforma/file.h"
+#include "piattaforma/processi.h"
 #include "support/ui/driver.h"
 
 namespace {
@@ -417,6 +421,129 @@ TEST_F(ModuloTest, ScegliImmagineSenzaCartellaPercorsoAssoluto) {
   servizi.risposte_dialoghi.push_back((dir / "foto" / "fronte.png").string());
   ASSERT_TRUE(clicca("Scegli\u2026"));
   EXPECT_EQ(m().lavoro.immagine, "foto/fronte.png");
+}
+
+TEST_F(ModuloTest, ApriLaCartellaOMostraLErroreNelModulo) {
+  std::vector<std::vector<std::string>> avviati;
+  app::imposta_avvio_processo([&](const std::vector<std::string>& arg) -> std::optional<std::string> {
+    avviati.push_back(arg);
+    return std::nullopt;
+  });
+  const fs::path dir = utente_.radice() / "arch" / "Villa";
+  fs::create_directories(dir);
+  a().impostazioni.archivio_base = (utente_.radice() / "arch").string();
+  apri_nuovo("Villa");
+  m().lavoro.cartella = "Manca";
+  driver_.frames(3);
+  ASSERT_TRUE(clicca("Apri"));
+  ASSERT_TRUE(a().modulo);
+  EXPECT_EQ(m().errore, "Cartella non trovata:\n" + (utente_.radice() / "arch" / "Manca").string());
+  EXPECT_TRUE(avviati.empty());
+  EXPECT_FALSE(a().messaggio);
+
+  m().lavoro.cartella = "Villa";
+  driver_.frames(3);
+  ASSERT_TRUE(clicca("Apri"));
+  ASSERT_EQ(avviati.size(), 1u);
+  EXPECT_EQ(avviati[0].back(), dir.string());
+  // The earlier error stays until the form closes.
+  EXPECT_TRUE(m().errore);
+  app::imposta_avvio_processo(
+      [](const std::vector<std::string>& arg) { return piattaforma::avvia_processo(arg); });
+}
+
+TEST_F(ModuloTest, AnteprimaNellaCellaEDimenticataDopoScelta) {
+  // Loaders run at once on the UI thread, and are counted.
+  int caricamenti = 0;
+  a().cache_anteprime = anteprime::CacheAnteprime([&](std::function<void()> corpo) {
+    ++caricamenti;
+    corpo();
+    return true;
+  });
+  const fs::path dir = utente_.radice() / "Villa";
+  fs::create_directories(dir);
+  apri_nuovo("Villa");
+  EXPECT_EQ(caricamenti, 0);  // no folder, no picture: no source
+  EXPECT_FALSE(driver_.trova_testo("Nessuna immagine"));
+
+  m().lavoro.cartella = dir.string();
+  driver_.frames(4);
+  EXPECT_EQ(caricamenti, 1);
+  EXPECT_TRUE(driver_.trova_testo("Nessuna immagine")) << driver_.descrivi();
+
+  // Choosing a picture forgets its preview, so that it is loaded again.
+  const std::string foto = (dir / "foto.png").string();
+  driver_.servizi().risposte_dialoghi.push_back(foto);
+  ASSERT_TRUE(clicca("Scegli\u2026"));
+  EXPECT_EQ(m().lavoro.immagine, "foto.png");
+  EXPECT_EQ(caricamenti, 2);
+  driver_.servizi().risposte_dialoghi.push_back(foto);
+  ASSERT_TRUE(clicca("Scegli\u2026"));
+  EXPECT_EQ(caricamenti, 3);
+
+  // Saving forgets the saved job's preview too.
+  ASSERT_NE(a().cache_anteprime.cerca(foto), nullptr);
+  app::salva_modulo(a());
+  EXPECT_EQ(a().cache_anteprime.cerca(foto), nullptr);
+}
+
+TEST_F(ModuloTest, TrovaAvviaLaRicercaDelModulo) {
+  apri_nuovo("Villa");
+  m().lavoro.indirizzo = "46.2, 8.95";  // typed coordinates: answered without a request
+  driver_.frames(2);
+  ASSERT_TRUE(driver_.clicca("Trova"));
+  EXPECT_EQ(a().tipo_ricerca, ricerca::DestinazioneRicerca::ModuloLavoro);
+  // The worker answers through its channel; the frame takes the answer.
+  for (int i = 0; i < 100000 && a().ricevitore_ricerca; ++i) {
+    std::this_thread::yield();
+    driver_.frame();
+  }
+  ASSERT_FALSE(a().ricevitore_ricerca);
+  ASSERT_TRUE(a().modulo);
+  EXPECT_DOUBLE_EQ(m().lavoro.lat, 46.2);
+  EXPECT_DOUBLE_EQ(m().lavoro.lon, 8.95);
+  EXPECT_EQ(m().lavoro.indirizzo, "46.2, 8.95");
+}
+
+TEST_F(ModuloTest, SpinnerAlPostoDiTrovaSoloPerLaRicercaDelModulo) {
+  apri_nuovo("Villa");
+  auto [mittente, ricevitore] = ricerca::CanaleRicerca::nuovo();
+  a().ricevitore_ricerca = std::move(ricevitore);
+  a().tipo_ricerca = ricerca::DestinazioneRicerca::ModuloLavoro;
+  driver_.frames(2);
+  EXPECT_FALSE(driver_.trova_testo("Trova"));
+  a().tipo_ricerca = ricerca::DestinazioneRicerca::RigaRicerca;  // the search row's
+  driver_.frames(2);
+  EXPECT_TRUE(driver_.trova_testo("Trova"));
+  a().ricevitore_ricerca.reset();
+}
+
+TEST_F(ModuloTest, SegnapostoTolteSoloSalvandoUnNuovoLavoro) {
+  const ricerca::RisultatoRicerca segno{"Piazza Grande, Locarno", 46.17, 8.79};
+  a().segnaposto = segno;
+  a().archivio.lavori = {lavoro(3, "Tre")};
+  apri_nuovo("Nuovo");
+  ASSERT_TRUE(clicca("Annulla"));
+  EXPECT_EQ(a().segnaposto, segno);
+  apri_modifica(0);
+  ASSERT_TRUE(clicca("Salva"));
+  EXPECT_FALSE(a().modulo);
+  EXPECT_EQ(a().segnaposto, segno);
+  apri_nuovo("  ");
+  ASSERT_TRUE(clicca("Salva"));  // refused: blank name
+  EXPECT_EQ(a().segnaposto, segno);
+  m().lavoro.nome = "Nuovo";
+  ASSERT_TRUE(clicca("Salva"));
+  EXPECT_FALSE(a().segnaposto);
+
+  // Also when the write fails.
+  a().segnaposto = segno;
+  prova_app::scrivi(utente_.radice() / "blocco", "x");
+  dati_in(utente_.radice() / "blocco" / "lavori.json");
+  apri_nuovo("Altro");
+  app::salva_modulo(a());
+  EXPECT_TRUE(a().messaggio);
+  EXPECT_FALSE(a().segnaposto);
 }
 
 TEST_F(ModuloTest, TogliImmagineAncheSeSoloSpazi) {

@@ -156,6 +156,7 @@ void Driver::frame() {
   ImGui::NewFrame();
   if (scena_) scena_();
   ImGui::Render();
+  cursore_ = ImGui::GetMouseCursor();
   if (registra_) raccogli();
 }
 

@@ -161,6 +161,9 @@ class Driver {
   // Clicks a text field and types into it (one frame more to take the characters).
   bool scrivi_in(std::string_view etichetta, std::string_view testo);
 
+  // The pointer shape the last frame asked for (ImGuiMouseCursor_Hand, _ResizeEW…).
+  ImGuiMouseCursor cursore() const { return cursore_; }
+
   // The filled rectangles among the triangles, in drawing order.
   std::vector<Rettangolo> rettangoli() const;
 
@@ -195,6 +198,7 @@ class Driver {
   bool ctrl_ = false, shift_ = false, alt_ = false;
   std::string da_scrivere_;
 
+  ImGuiMouseCursor cursore_ = ImGuiMouseCursor_Arrow;
   std::vector<TestoVisto> testi_;
   std::vector<ElementoVisto> elementi_;
   std::vector<Triangolo> triangoli_;

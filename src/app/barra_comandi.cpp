@@ -1,0 +1,149 @@
+#include "app/barra_comandi.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "app/applicazione.h"
+#include "app/stile.h"
+#include "app/testo.h"
+
+namespace app {
+
+namespace {
+
+// Right-to-left placement on one row: each item goes to the left of the previous one,
+// centred on the row's height.
+class DaDestra {
+ public:
+  DaDestra() {
+    const ImVec2 inizio = ImGui::GetCursorScreenPos();
+    destra_ = inizio.x + ImGui::GetContentRegionAvail().x;
+    alto_ = inizio.y;
+    altezza_ = ImGui::GetFrameHeight();
+    inizio_ = inizio;
+  }
+  // Puts the cursor where an item of this size ends at the current right edge.
+  void prossimo(ImVec2 dim) {
+    destra_ -= dim.x;
+    ImGui::SetCursorScreenPos(ImVec2(destra_, alto_ + std::max(0.0f, (altezza_ - dim.y) * 0.5f)));
+  }
+  void spazio(float w) { destra_ -= w; }
+  void passo() { destra_ -= ImGui::GetStyle().ItemSpacing.x; }
+  float sinistra() const { return destra_; }
+  // The row stands as tall as a frame, whatever was placed.
+  void chiudi() {
+    ImGui::SetCursorScreenPos(inizio_);
+    ImGui::Dummy(ImVec2(0.0f, altezza_));
+  }
+
+ private:
+  float destra_ = 0, alto_ = 0, altezza_ = 0;
+  ImVec2 inizio_;
+};
+
+TestoKarla testo_bottone(const char* t) { return testo_karla(t, 11.5f, NERO, false, 1.2f); }
+TestoKarla testo_didascalia(const char* t) { return testo_karla(t, 10.5f, GRIGIO, false, 1.2f); }
+
+// A checkbox whose caption is laid out by the text helper and is part of its target.
+void casella(const TestoKarla& t, bool& valore) {
+  ImGuiWindow* w = ImGui::GetCurrentWindow();
+  if (w->SkipItems) return;
+  const ImGuiStyle& st = ImGui::GetStyle();
+  const ImGuiID id = w->GetID(t.testo.c_str());
+  const ImVec2 m = t.misura();
+  const float quadro = ImGui::GetFrameHeight();
+  const ImVec2 p = w->DC.CursorPos;
+  const ImRect bb(p, ImVec2(p.x + quadro + st.ItemInnerSpacing.x + m.x, p.y + quadro));
+  ImGui::ItemSize(bb, st.FramePadding.y);
+  if (!ImGui::ItemAdd(bb, id)) return;
+  bool sopra = false, tenuto = false;
+  if (ImGui::ButtonBehavior(bb, id, &sopra, &tenuto)) {
+    valore = !valore;
+    ImGui::MarkItemEdited(id);
+  }
+  const ImRect box(p, ImVec2(p.x + quadro, p.y + quadro));
+  ImGui::RenderNavHighlight(bb, id);
+  ImGui::RenderFrame(box.Min, box.Max,
+                     ImGui::GetColorU32(tenuto && sopra ? ImGuiCol_FrameBgActive
+                                        : sopra         ? ImGuiCol_FrameBgHovered
+                                                        : ImGuiCol_FrameBg),
+                     true, st.FrameRounding);
+  if (valore) {
+    const float pad = std::max(1.0f, std::floor(quadro / 6.0f));
+    ImGui::RenderCheckMark(w->DrawList, ImVec2(p.x + pad, p.y + pad), ImGui::GetColorU32(ImGuiCol_CheckMark),
+                           quadro - pad * 2.0f);
+  }
+  t.disegna(w->DrawList, ImVec2(box.Max.x + st.ItemInnerSpacing.x, p.y + std::floor((quadro - m.y) * 0.5f)));
+  ImGuiContext& g = *GImGui;  // the test hook reads it
+  (void)g;
+  IMGUI_TEST_ENGINE_ITEM_INFO(id, t.testo.c_str(),
+                              g.LastItemData.StatusFlags | ImGuiItemStatusFlags_Checkable |
+                                  (valore ? ImGuiItemStatusFlags_Checked : 0));
+}
+
+}  // namespace
+
+const char* etichetta_sfondo(model::Sfondo s) {
+  const auto i = static_cast<std::size_t>(s);
+  return i < ETICHETTE_SFONDO.size() ? ETICHETTE_SFONDO[i] : ETICHETTE_SFONDO[0];
+}
+
+void voci_sfondo(model::Sfondo& sfondo) {
+  for (std::size_t i = 0; i < ETICHETTE_SFONDO.size(); ++i) {
+    const auto s = static_cast<model::Sfondo>(i);
+    if (ImGui::Selectable(ETICHETTE_SFONDO[i], s == sfondo) && s != sfondo) sfondo = s;
+  }
+}
+
+float barra_comandi(Applicazione& app) {
+  const ImGuiStyle& st = ImGui::GetStyle();
+  DaDestra riga;
+
+  // 1. Settings.
+  {
+    const TestoKarla t = testo_bottone("Impostazioni");
+    const ImVec2 m = t.misura();
+    riga.prossimo(ImVec2(m.x + st.FramePadding.x * 2.0f, std::max(m.y + st.FramePadding.y * 2.0f, ImGui::GetFrameHeight())));
+    if (bottone(t).mostra().cliccato) app.impostazioni_aperte = true;
+  }
+  // 2. The update button stands here when an update is known: the self-update's.
+  // 3.
+  riga.spazio(8.0f);
+  // 4. Labels switch: box and caption are one target, the caption painted by the text helper.
+  {
+    const TestoKarla t = testo_didascalia("Etichette");
+    riga.passo();
+    const ImVec2 m = t.misura();
+    const float quadro = ImGui::GetFrameHeight();
+    riga.prossimo(ImVec2(quadro + st.ItemInnerSpacing.x + m.x, quadro));
+    casella(t, app.impostazioni.mostra_etichette);
+  }
+  // 5.
+  riga.spazio(8.0f);
+  // 6. Background.
+  {
+    riga.passo();
+    riga.prossimo(ImVec2(210.0f, ImGui::GetFrameHeight()));
+    ImGui::SetNextItemWidth(210.0f);
+    if (ImGui::BeginCombo("##sfondo", etichetta_sfondo(app.impostazioni.sfondo))) {
+      voci_sfondo(app.impostazioni.sfondo);
+      ImGui::EndCombo();
+    }
+  }
+  // 7. Caption.
+  {
+    const TestoKarla t = testo_didascalia("Mappa");
+    riga.passo();
+    riga.prossimo(t.misura());
+    etichetta(t);
+  }
+  const float sinistra = riga.sinistra();
+  riga.chiudi();
+  return sinistra;
+}
+
+}  // namespace app

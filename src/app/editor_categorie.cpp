@@ -1,0 +1,165 @@
+#include "app/editor_categorie.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "app/applicazione.h"
+#include "app/campo_simbolo.h"
+#include "app/dati_app.h"
+#include "app/stile.h"
+#include "app/testo.h"
+#include "mappa/pin.h"
+
+namespace app {
+
+namespace {
+
+std::uint64_t id_massimo(const std::vector<model::Categoria>& c) {
+  std::uint64_t m = 0;
+  for (const auto& x : c) m = std::max(m, x.id);
+  return m;
+}
+
+struct RichiesteRiga {
+  std::optional<std::size_t> sposta_su;
+  std::optional<std::size_t> elimina;
+};
+
+void riga_categoria(model::Categoria& c, std::size_t i, std::size_t n, RichiesteRiga& r) {
+  ImGui::PushID(static_cast<int>(i));
+  ImGui::TableNextRow();
+
+  ImGui::TableSetColumnIndex(0);
+  {
+    const ImVec2 p = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(30.0f, 34.0f));
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->PushClipRect(p, ImVec2(p.x + 30.0f, p.y + 34.0f), true);
+    mappa::disegna_pin(dl, p.x + 15.0f, p.y + 34.0f - 2.0f,
+                       IM_COL32(c.colore[0], c.colore[1], c.colore[2], 255), c.simbolo, false);
+    dl->PopClipRect();
+  }
+
+  ImGui::TableSetColumnIndex(1);
+  {
+    // A field exactly 170 by 22: the frame's padding makes up the height.
+    const float h_testo = ImGui::GetFontSize();
+    const float pad_y = std::max(0.0f, (22.0f - h_testo) * 0.5f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, pad_y));
+    ImGui::SetNextItemWidth(170.0f);
+    ImGui::InputText("##nome", &c.nome);
+    ImGui::PopStyleVar();
+  }
+
+  ImGui::TableSetColumnIndex(2);
+  {
+    float f[3] = {c.colore[0] / 255.0f, c.colore[1] / 255.0f, c.colore[2] / 255.0f};
+    if (ImGui::ColorEdit3("##colore", f,
+                          ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoAlpha |
+                              ImGuiColorEditFlags_NoLabel)) {
+      for (int k = 0; k < 3; ++k)
+        c.colore[k] = static_cast<std::uint8_t>(std::clamp(f[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+    }
+  }
+
+  ImGui::TableSetColumnIndex(3);
+  campo_simbolo(c.simbolo, "sim_cat_" + std::to_string(i));
+
+  ImGui::TableSetColumnIndex(4);
+  bool stessa_riga = false;
+  if (i > 0) {
+    if (ImGui::SmallButton("\u2B06")) r.sposta_su = i;
+    testo_al_passaggio("Sposta su");
+    stessa_riga = true;
+  }
+  if (n > 1) {
+    if (stessa_riga) ImGui::SameLine();
+    if (ImGui::SmallButton("\U0001F5D1")) r.elimina = i;
+    testo_al_passaggio("Elimina categoria");
+  }
+  ImGui::PopID();
+}
+
+}  // namespace
+
+bool categorie_uguali(const std::vector<model::Categoria>& a, const std::vector<model::Categoria>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].id != b[i].id || a[i].nome != b[i].nome || a[i].colore != b[i].colore ||
+        a[i].simbolo != b[i].simbolo)
+      return false;
+  }
+  return true;
+}
+
+std::uint64_t id_nuova_categoria(const std::vector<model::Categoria>& copia,
+                                 const std::vector<model::Categoria>& salvate) {
+  const std::uint64_t m = std::max(id_massimo(copia), id_massimo(salvate));
+  // At the very top of the range the id cannot grow: keep the largest rather than wrap to 0.
+  return m == UINT64_MAX ? m : m + 1;
+}
+
+void salva_categorie(Applicazione& app, std::vector<model::Categoria> categorie) {
+  salva_dati(app, [&](model::Archivio& a) {
+    a.categorie = std::move(categorie);
+    model::normalizza_archivio(a);
+  });
+  std::erase_if(app.categorie_nascoste, [&](std::uint64_t id) {
+    return std::none_of(app.archivio.categorie.begin(), app.archivio.categorie.end(),
+                        [&](const model::Categoria& c) { return c.id == id; });
+  });
+  app.categorie_in_modifica.reset();
+}
+
+void editor_categorie(Applicazione& app) {
+  if (!app.categorie_in_modifica) app.categorie_in_modifica = model::clona_categorie(app.archivio.categorie);
+  std::vector<model::Categoria>& copia = *app.categorie_in_modifica;
+  const std::size_t n = copia.size();
+
+  RichiesteRiga r;
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(4.0f, 3.0f));
+  if (ImGui::BeginTable("tabella_categorie", 5, ImGuiTableFlags_SizingFixedFit)) {
+    for (std::size_t i = 0; i < copia.size(); ++i) riga_categoria(copia[i], i, n, r);
+    ImGui::EndTable();
+  }
+  ImGui::PopStyleVar();
+
+  if (r.sposta_su && *r.sposta_su > 0 && *r.sposta_su < copia.size())
+    std::swap(copia[*r.sposta_su - 1], copia[*r.sposta_su]);
+  const bool eliminata = r.elimina && *r.elimina < copia.size() && copia.size() > 1;
+  if (eliminata) copia.erase(copia.begin() + static_cast<std::ptrdiff_t>(*r.elimina));
+
+  bool salva = false;
+  bool annulla = false;
+  if (bottone_testo("+ Aggiungi categoria").cliccato) {
+    model::Categoria c;
+    c.id = id_nuova_categoria(copia, app.archivio.categorie);
+    c.nome = "Nuova categoria";
+    c.colore = {120, 120, 120};
+    c.simbolo.clear();
+    copia.push_back(std::move(c));
+  }
+  const bool diversa = !categorie_uguali(copia, app.archivio.categorie);
+  ImGui::SameLine();
+  Bottone salva_b = bottone_scuro("Salva categorie");
+  salva_b.abilitato = diversa;
+  if (salva_b.mostra().cliccato) salva = true;
+  if (diversa) {
+    ImGui::SameLine();
+    if (bottone_testo("Annulla modifiche").cliccato) annulla = true;
+  }
+  if (eliminata) suggerimento_str("I PIN delle categorie eliminate passano alla prima categoria.");
+
+  if (salva) {
+    salva_categorie(app, model::clona_categorie(copia));
+  } else if (annulla) {
+    app.categorie_in_modifica.reset();
+  }
+}
+
+}  // namespace app
