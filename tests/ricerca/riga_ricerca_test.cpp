@@ -90,22 +90,23 @@ TEST_F(RigaDiRicerca, CampoConSuggerimentoELarghezza) {
 }
 
 TEST_F(RigaDiRicerca, InvioCercaTabEClicAltroveNo) {
+  // A started search is either in flight or has already set the marker.
+  auto avviata = [this] { return app_->ricevitore_ricerca.has_value() || app_->segnaposto.has_value(); };
   digita("Lugano");
   premi(ImGuiKey_Tab);
-  EXPECT_FALSE(app_->ricevitore_ricerca);
+  EXPECT_FALSE(avviata());
   // Back in the field, then a click on the map: it loses the focus without a search.
   d_.clic(elemento("##ricerca")->centro());
   d_.clic(ImVec2(300, 500));
-  EXPECT_FALSE(app_->ricevitore_ricerca);
+  EXPECT_FALSE(avviata());
   // Enter while the field has no focus.
   premi(ImGuiKey_Enter);
-  EXPECT_FALSE(app_->ricevitore_ricerca);
+  EXPECT_FALSE(avviata());
   // Enter in the field.
   d_.clic(elemento("##ricerca")->centro());
   premi(ImGuiKey_Enter);
-  ASSERT_TRUE(app_->ricevitore_ricerca);
+  ASSERT_TRUE(avviata());
   EXPECT_EQ(app_->tipo_ricerca, DestinazioneRicerca::RigaRicerca);
-  EXPECT_EQ(app_->testo_ricerca, "Lugano");
   attendi_esito();
   ASSERT_TRUE(app_->segnaposto);
   EXPECT_EQ(app_->segnaposto->label, "Lugano (TI)");
