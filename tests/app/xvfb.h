@@ -26,7 +26,7 @@ namespace prova_xvfb {
 using Orologio = std::chrono::steady_clock;
 
 inline pid_t avvia(const std::vector<std::string>& argomenti, const std::vector<std::string>& ambiente,
-                   const std::string& uscita_errori = "/dev/null") {
+                   const std::string& uscita_errori = "/dev/null", const std::string& uscita = "/dev/null") {
   std::vector<char*> argv;
   for (const std::string& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -44,7 +44,7 @@ inline pid_t avvia(const std::vector<std::string>& argomenti, const std::vector<
   envp.push_back(nullptr);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, uscita_errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
