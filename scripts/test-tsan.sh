@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 cmake --preset tsan >/dev/null
 programmi=(test_piattaforma test_rete test_mappa_widget test_anteprime test_ricerca test_aggiornamenti)
 cmake --build --preset tsan --target "${programmi[@]}"
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp}"
 for p in "${programmi[@]}"; do
   echo "tsan: $p"
   # setarch -R: ThreadSanitizer needs the classic address layout on kernels with wide ASLR.

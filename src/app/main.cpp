@@ -33,6 +33,7 @@ std::optional<std::string> avvio() {
   if (std::optional<std::filesystem::path> exe = piattaforma::percorso_eseguibile())
     app::rimuovi_residui_aggiornamento(*exe);
   piattaforma::finestra::Opzioni o;
+  o.nome_applicazione = app::NOME_APPLICAZIONE;
   o.titolo = app::NOME_APPLICAZIONE;
   o.larghezza = app::LARGHEZZA_FINESTRA;
   o.altezza = app::ALTEZZA_FINESTRA;

@@ -49,6 +49,14 @@ TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
     long forniti = 0;
     if (!XGetWMNormalHints(d, w, &s, &forniti) || !(s.flags & PMinSize) || s.min_width != 800 || s.min_height != 500)
       r |= 8;
+    XClassHint classe;
+    if (XGetClassHint(d, w, &classe)) {
+      if (std::string(classe.res_class) != "Mappa lavori Vadora") r |= 16;
+      XFree(classe.res_name);
+      XFree(classe.res_class);
+    } else {
+      r |= 16;
+    }
     prova_xvfb::chiedi_chiusura(d, w);
     XCloseDisplay(d);
     return r;
@@ -57,6 +65,7 @@ TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
   ASSERT_NE(esito & 2, 2) << "no window titled " << TITOLO << "\n" << prova_app::leggi(errori);
   EXPECT_EQ(esito & 4, 0) << "inner size is not 1280 x 820";
   EXPECT_EQ(esito & 8, 0) << "least size is not 800 x 500";
+  EXPECT_EQ(esito & 16, 0) << "the window's class is not the application's name";
 
   const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
   ASSERT_TRUE(stato.has_value()) << "did not end after the close request\n" << prova_app::leggi(errori);

@@ -110,6 +110,10 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   glfwSetErrorCallback(errore_glfw);
   if (!glfwInit()) return "Impossibile avviare il sistema a finestre: " + g_ultimo_errore;
 
+  if (!o.nome_applicazione.empty()) {
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, o.nome_applicazione.c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, o.nome_applicazione.c_str());
+  }
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   GLFWwindow* w = glfwCreateWindow(o.larghezza, o.altezza, o.titolo.c_str(), nullptr, nullptr);

@@ -14,6 +14,7 @@
 namespace piattaforma::finestra {
 
 struct Opzioni {
+  std::string nome_applicazione;  // the window's class for the desktop (X11 WM_CLASS)
   std::string titolo;
   int larghezza = 1280;
   int altezza = 820;
