@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 
 #include "anteprime/anteprime.h"
@@ -23,8 +22,8 @@
 #include "mappa/pin.h"
 #include "model/percorsi.h"
 #include "piattaforma/file.h"
-#include "ricerca/ricerca.h"
 #include "piattaforma/servizi_ui.h"
+#include "ricerca/ricerca.h"
 
 namespace app {
 

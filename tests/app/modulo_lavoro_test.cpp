@@ -565,6 +565,16 @@ TEST_F(ModuloTest, ColoreProprioRiparteDallaCategoria) {
   ASSERT_TRUE(m().lavoro.colore);
   EXPECT_EQ(*m().lavoro.colore, (model::Colore{5, 5, 5}));
   m().lavoro.colore = model::Colore{10, 200, 30};
+  driver_.frame();
+  // The PIN sample, clipped to its 34 x 40 area, and the colour button show the own colour.
+  int nel_pin = 0, altrove = 0;
+  for (const auto& t : driver_.triangoli()) {
+    if (t.v[0].colore != IM_COL32(10, 200, 30, 255)) continue;
+    const bool pin = t.clip.z - t.clip.x <= 34.5f && t.clip.w - t.clip.y <= 40.5f;
+    ++(pin ? nel_pin : altrove);
+  }
+  EXPECT_GT(nel_pin, 0);
+  EXPECT_GT(altrove, 0);
   ASSERT_TRUE(clicca("Colore proprio"));
   EXPECT_FALSE(m().lavoro.colore);
   ASSERT_TRUE(clicca("Colore proprio"));
