@@ -5,6 +5,7 @@
 #include <misc/cpp/imgui_stdlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -238,7 +239,8 @@ void righe_lista(const ElencoLavori& elenco, Applicazione& app, std::vector<Azio
     const bool selezionato = app.selezione && *app.selezione == l.id;
     const bool con_cliente = !l.cliente.empty();
     const std::string titolo = model::titolo_lavoro(l);
-    ImGui::PushID(static_cast<int>(visibili[k]));
+    // Keyed by the job, so that an open menu stays with its job when the list changes.
+    ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(l.id)));
     const Risposta r = area_cliccabile(
         "##lavoro", titolo, ImVec2(w, con_cliente ? ALTEZZA_RIGA_CLIENTE : ALTEZZA_RIGA),
         ImGuiButtonFlags_PressedOnClickRelease | ImGuiButtonFlags_PressedOnDoubleClick);
