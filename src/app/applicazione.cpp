@@ -178,7 +178,9 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   applica_aspetto();
   // 5. Settings, with the one-time migration from the legacy folder.
   app->impostazioni = model::carica_impostazioni();
-  // 6. Tile layers: the map's.
+  // 6. Tile layers, all sharing the tile cache folder.
+  app->strati = mappa::crea_strati([] { return model::cartella_cache_tiles(); }, c.servizi.ridisegno(),
+                                   c.server_tile);
   // 7.
   app->archivio = model::Archivio{};
   app->ultimo_controllo_dati = app->adesso();

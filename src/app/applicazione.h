@@ -14,6 +14,7 @@
 #include "app/azioni.h"
 #include "app/lista_lavori.h"
 #include "app/modulo_lavoro.h"
+#include "mappa/strati.h"
 #include "mappa/widget/memoria.h"
 #include "model/stato_dati.h"
 #include "piattaforma/servizi_ui.h"
@@ -33,6 +34,8 @@ struct Applicazione : model::StatoDati {
 
   OrologioMonotono::time_point ultimo_controllo_dati{};
   mappa_widget::MemoriaMappa memoria_mappa;
+  // The four background layers, indexed by `Sfondo`; each has its own fetch thread.
+  mappa::Strati strati;
   std::string filtro;
   std::set<std::uint64_t> categorie_nascoste;
   std::optional<std::uint64_t> selezione;
@@ -68,6 +71,8 @@ struct ContestoApp {
   Orologio adesso = [] { return OrologioMonotono::now(); };
   // Framebuffer pixels per logical point, for baking the fonts.
   float densita = 1.0f;
+  // Where the background tiles come from; tests point them at a local server.
+  mappa::ServerTile server_tile = {};
 };
 
 // Builds the application on the UI thread, inside a toolkit context, before the first frame:

@@ -78,7 +78,10 @@ TEST_F(AppTest, IlTitoloSiInviaSoloQuandoCambia) {
 TEST_F(AppTest, OgniFrameChiedeUnRidisegnoEntroCinqueSecondi) {
   driver_.servizi().azzera_richieste_ridisegno();
   driver_.frames(4);
-  const auto r = driver_.servizi().richieste_ridisegno();
+  // The map's fetch threads ask for immediate frames of their own as tiles settle.
+  std::vector<std::chrono::milliseconds> r;
+  for (auto ms : driver_.servizi().richieste_ridisegno())
+    if (ms != 0ms) r.push_back(ms);
   ASSERT_EQ(r.size(), 4u);
   for (auto ms : r) EXPECT_EQ(ms, 5000ms);
 }

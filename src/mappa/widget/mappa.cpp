@@ -10,7 +10,6 @@ namespace mappa_widget {
 
 namespace {
 
-constexpr ImU32 COLORE_FONDO = IM_COL32(232, 232, 228, 255);
 // How many lower zoom levels are searched for a stand-in while a tile loads.
 constexpr int LIVELLI_RIPIEGO = 8;
 
@@ -41,7 +40,8 @@ void disegna_tile(ImDrawList* dl, StratoTile& strato, const IdTile& id, ImVec2 p
     dl->AddImage(tex->id(), p0, p1);
     return;
   }
-  // Still loading: the nearest lower zoom in memory, enlarged, keeps the place filled.
+  // Still loading: the nearest lower zoom in memory, enlarged, keeps the place filled;
+  // without one the host window's own fill shows through.
   for (int d = 1; d <= LIVELLI_RIPIEGO && d <= id.z; ++d) {
     const IdTile padre{id.z - d, id.x >> d, id.y >> d};
     if (auto tex = strato.tile(padre)) {
@@ -182,7 +182,6 @@ Mappa mostra_mappa(const char* id, piattaforma::ServiziUi& ui, StratoTile& strat
 
   ImDrawList* dl = ImGui::GetWindowDrawList();
   dl->PushClipRect(p0, p1, true);
-  dl->AddRectFilled(p0, p1, COLORE_FONDO);
   for (const Posto& p : posti) {
     if (!strato.in_memoria(p.id)) strato.richiedi(p.id);
     disegna_tile(dl, strato, p.id, p.a, p.b);

@@ -166,6 +166,14 @@ void StratoTile::Condiviso::avvia(Richiesta r, std::deque<Esito>& pronti,
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (opzioni.certificati_ca) {
+    curl_easy_setopt(e, CURLOPT_CAINFO, opzioni.certificati_ca->string().c_str());
+  } else {
+#ifdef _WIN32
+    // OpenSSL has no certificate store of its own on Windows: use the system's.
+    curl_easy_setopt(e, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+#endif
+  }
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
   // Over TLS the handshake tells at once whether the server multiplexes (HTTP/2): then
   // every tile shares one connection. Plain HTTP/1.1 would wait for a whole reply.
@@ -332,7 +340,13 @@ void StratoTile::ricevi(piattaforma::ServiziUi& ui) {
     }
     if (!e.finale) continue;
     in_arrivo_.erase(e.id);
-    if (!e.immagine && !memoria_.contains(e.id)) falliti_[e.id] = opzioni_.adesso_monotono();
+    if (!e.immagine && !memoria_.contains(e.id)) {
+      const auto adesso = opzioni_.adesso_monotono();
+      // Long outages fail many tiles: forget those that may be asked again anyway.
+      if (falliti_.size() >= 4096)
+        std::erase_if(falliti_, [&](const auto& f) { return adesso - f.second >= opzioni_.riprova_dopo; });
+      falliti_[e.id] = adesso;
+    }
   }
 }
 

@@ -25,6 +25,8 @@ struct OpzioniFetch {
   std::optional<std::filesystem::path> cartella_cache;
   std::optional<std::string> agente_utente;
   int download_paralleli = 6;
+  // A certificate bundle trusted in place of the system's (a private tile server).
+  std::optional<std::filesystem::path> certificati_ca;
   // Clocks, replaceable in tests: wall time in Unix seconds for HTTP freshness, and a
   // monotonic one for retrying tiles that failed.
   std::function<std::int64_t()> adesso_unix;

@@ -6,6 +6,7 @@
 
 #include "mappa/widget/cache_disco.h"
 #include "supporto.h"
+#include "tls.h"
 
 using namespace mappa_widget;
 using namespace test_widget;
@@ -230,4 +231,40 @@ TEST(StratoTile, MemoriaDi256TileMenoUsateVia) {
   EXPECT_FALSE(s->in_memoria(tutte[1]));
   EXPECT_TRUE(s->in_memoria(tutte.back()));
   EXPECT_EQ(b.server.richieste().size(), 300u);
+}
+
+TEST(StratoTile, TlsVerificatoControCertificatoEHost) {
+  CartellaTemp buono, altro_host;
+  genera_certificato(buono.percorso(), "127.0.0.1");
+  genera_certificato(altro_host.percorso(), "tiles.example.test");
+  ServiziFinti ui;
+  auto sveglia = std::make_shared<Sveglia>();
+  const std::vector<std::uint8_t> png = codifica_png(256, 256);
+  struct Caso {
+    const CartellaTemp& server;
+    std::optional<std::filesystem::path> ca;
+    bool caricata;
+  };
+  const Caso casi[] = {
+      {buono, std::nullopt, false},                              // self-signed: not trusted
+      {buono, buono.percorso() / "cert.pem", true},              // trusted and for this host
+      {altro_host, altro_host.percorso() / "cert.pem", false},   // trusted, wrong host
+  };
+  for (const Caso& c : casi) {
+    ServerTls server(c.server.percorso(), png);
+    OpzioniFetch o;
+    o.agente_utente = "VadoraLavori/1.3.2";
+    o.certificati_ca = c.ca;
+    StratoTile s(std::make_shared<SorgenteProva>(server.base()), o, piattaforma::Ridisegno(sveglia));
+    const IdTile t{1, 1, 0};
+    ASSERT_TRUE(s.richiedi(t));
+    ASSERT_TRUE(finche(*sveglia, [&] { return !s.in_arrivo(t); }, [&] { s.ricevi(ui); }));
+    EXPECT_EQ(s.in_memoria(t), c.caricata);
+    if (c.caricata) {
+      ASSERT_EQ(server.agenti().size(), 1u);
+      EXPECT_EQ(server.agenti()[0], "VadoraLavori/1.3.2");
+    } else {
+      EXPECT_TRUE(server.agenti().empty());
+    }
+  }
 }

@@ -206,7 +206,10 @@ class ServerTile {
     srv_.set_tcp_nodelay(true);
     srv_.Get(R"(/.*)", [this](const httplib::Request& q, httplib::Response& r) { gestisci(q, r); });
     porta_ = srv_.bind_to_any_port("127.0.0.1");
+    if (porta_ <= 0) std::abort();  // no loopback port: nothing of these tests can run
     t_ = std::thread([this] { srv_.listen_after_bind(); });
+    // stop() before the accept loop runs would be lost and the join would never return.
+    while (!srv_.is_running()) std::this_thread::yield();
   }
   ~ServerTile() {
     apri_cancello();

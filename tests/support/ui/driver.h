@@ -107,6 +107,9 @@ class Driver {
   // aggiorna_frame the scene.
   void scena(std::function<void()> corpo) { scena_ = std::move(corpo); }
   std::unique_ptr<app::Applicazione> nuova_app();
+  // Base address of the application's tile servers. The default is a closed local port:
+  // tiles never arrive and nothing leaves the machine.
+  std::string server_tile = "http://127.0.0.1:9";
   void collega(app::Applicazione& a);
 
   // Whether frames record texts, widgets and triangles (on by default; benchmarks turn it off).
