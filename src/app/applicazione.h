@@ -68,6 +68,8 @@ struct Applicazione : model::StatoDati {
   // The visible, sorted jobs, rebuilt only when the archive, filter or hidden categories
   // change (elenco_aggiornato).
   mutable ElencoLavori elenco_lavori;
+  // Where the search row's searches go; the production service outside the tests.
+  ricerca::ParametriRicerca parametri_ricerca;
 };
 
 struct ContestoApp {
