@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aggiornamenti/app_aggiornamenti.h"
 #include "app/dati_app.h"
 #include "app/finestra_impostazioni.h"
 #include "app/dialoghi.h"
@@ -191,7 +192,9 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   app->memoria_mappa.stacca({app->impostazioni.ultima_lat, app->impostazioni.ultima_lon});
   app->memoria_mappa.imposta_zoom(zoom_iniziale(app->impostazioni.ultimo_zoom));
   // 10. Every other field keeps its initial value.
-  // 11. Automatic update check: the self-update's.
+  // 11. Automatic update check.
+  if (c.controllo_all_avvio && app->impostazioni.controlla_aggiornamenti)
+    aggiornamenti::avvia_controllo_aggiornamenti(*app, false, c.servizi.ridisegno());
   // 12. First load of the data file; a failure leaves its message for the first frame.
   carica_dati(*app);
   // 13. A first run (no archive folder yet) opens the settings at once.
@@ -230,7 +233,8 @@ void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
   anteprime::ricevi_anteprime(app.cache_anteprime, *app.servizi);
   // 3.
   passo_titolo(app);
-  // 4. Update messages: the self-update's.
+  // 4. Update messages.
+  aggiornamenti::ricevi_esito_aggiornamento(app);
   // 5.
   controlla_file_dati(app);
   // 6. The watch needs a frame at least every 5 s.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "aggiornamenti/aggiornamenti.h"
 #include "anteprime/anteprime.h"
 #include "app/azioni.h"
 #include "app/lista_lavori.h"
@@ -52,6 +53,11 @@ struct Applicazione : model::StatoDati {
   std::optional<ricerca::RisultatoRicerca> segnaposto;
   ricerca::DestinazioneRicerca tipo_ricerca = ricerca::DestinazioneRicerca::RigaRicerca;
   ricerca::RicevitoreRicerca ricevitore_ricerca;
+  // Self-update: its state, the receiver of the last worker started, and whether the
+  // update dialog is shown. The parameters stay the production ones outside the tests.
+  aggiornamenti::StatoAggiornamento aggiornamento;
+  aggiornamenti::RicevitoreAggiornamenti ricevitore_aggiornamenti;
+  aggiornamenti::ParametriAggiornamento parametri_aggiornamento;
   bool aggiornamento_aperto = false;
   std::optional<std::string> ultimo_titolo;
   // Job previews by path, with the channel of their loader threads.
@@ -62,6 +68,8 @@ struct Applicazione : model::StatoDati {
   // The visible, sorted jobs, rebuilt only when the archive, filter or hidden categories
   // change (elenco_aggiornato).
   mutable ElencoLavori elenco_lavori;
+  // Where the search row's searches go; the production service outside the tests.
+  ricerca::ParametriRicerca parametri_ricerca;
 };
 
 struct ContestoApp {
@@ -71,6 +79,9 @@ struct ContestoApp {
   float densita = 1.0f;
   // Where the background tiles come from; tests point them at a local server.
   mappa::ServerTile server_tile = {};
+  // The automatic update check at start, when the settings ask for it. Tests that build
+  // the application turn it off, so that none of them reaches the network.
+  bool controllo_all_avvio = true;
 };
 
 // Builds the application on the UI thread, inside a toolkit context, before the first frame:

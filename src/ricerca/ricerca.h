@@ -80,6 +80,10 @@ std::string indirizzo_ricerca(const std::string& servizio, std::string_view test
 void cerca_luogo(std::string testo, CanaleRicerca::Mittente mittente, piattaforma::Ridisegno ridisegno,
                  const ParametriRicerca& parametri = {});
 
+// The hits of a reply body, or "Risposta non valida: json: {}"; `troncato`: the body was
+// cut at the limit.
+EsitoRicerca leggi_esito(std::string_view corpo, bool troncato = false);
+
 // The result of a whole search, without the channel (what `cerca_luogo` sends).
 EsitoRicerca esegui_ricerca(const std::string& testo, const ParametriRicerca& parametri);
 

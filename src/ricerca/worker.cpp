@@ -31,13 +31,19 @@ EsitoRicerca esegui_ricerca(const std::string& testo, const ParametriRicerca& pa
     esito.errore = "Ricerca non riuscita: " + r.errore->testo;
     return esito;
   }
-  // A body beyond the limit is read only up to it, and so fails like unreadable JSON.
-  auto letta = leggi_risposta(r.corpo);
-  if (letta && !r.ok()) {
+  return leggi_esito(r.corpo, !r.ok());
+}
+
+EsitoRicerca leggi_esito(std::string_view corpo, bool troncato) {
+  EsitoRicerca esito;
+  auto letta = leggi_risposta(corpo);
+  // A body cut at the limit fails like unreadable JSON, even where the cut falls
+  // right after a complete value.
+  if (letta && troncato) {
     letta.value.reset();
-    const auto riga_fine = r.corpo.rfind('\n');
-    const auto righe = std::count(r.corpo.begin(), r.corpo.end(), '\n');
-    const auto colonna = riga_fine == std::string::npos ? r.corpo.size() : r.corpo.size() - riga_fine - 1;
+    const auto riga_fine = corpo.rfind('\n');
+    const auto righe = std::count(corpo.begin(), corpo.end(), '\n');
+    const auto colonna = riga_fine == std::string_view::npos ? corpo.size() : corpo.size() - riga_fine - 1;
     letta.error = "EOF while parsing a value at line " + std::to_string(righe + 1) + " column " +
                   std::to_string(colonna);
   }

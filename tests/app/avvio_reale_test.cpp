@@ -26,6 +26,9 @@ TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
   prova_xvfb::ServerX x;
   ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
   prova_app::UtenteProva u;
+  // No update check at start: no test reaches the network.
+  std::filesystem::create_directories(u.cartella_impostazioni());
+  std::ofstream(u.file_impostazioni()) << R"({"controlla_aggiornamenti": false})";
   const std::filesystem::path errori = u.radice() / "stderr.txt";
   const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, ambiente_utente(u, x.display()), errori.string());
   ASSERT_GT(pid, 0);

@@ -9,6 +9,7 @@ std::unique_ptr<app::Applicazione> Driver::nuova_app() {
   ImGui::SetCurrentContext(ctx_);
   app::ContestoApp c{servizi_};
   c.adesso = orologio();
+  c.controllo_all_avvio = false;  // no test reaches the network
   c.server_tile = {server_tile + "/wmts", server_tile + "/osm"};
   auto a = app::nuova_app(c);
   collega(*a);
