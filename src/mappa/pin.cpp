@@ -65,13 +65,23 @@ namespace {
 // The shapes below the symbol: shadow, body, head, seam cover, and the white dot of a PIN
 // without symbol.
 void forme_corpo(ImDrawList* painter, const GeometriaPin& g, ImU32 colore) {
+  const ImDrawListFlags flag = painter->Flags;
+  // Fills whose edges lie under an outline or inside the PIN's own colour need no
+  // anti-aliased fringe: it would only double their vertices.
+  const ImDrawListFlags senza_frangia = flag & ~ImDrawListFlags_AntiAliasedFill;
   painter->AddCircleFilled(g.ombra, g.raggio_ombra, COLORE_OMBRA_PIN);
+  painter->Flags = senza_frangia;
   painter->AddTriangleFilled(g.corpo[0], g.corpo[1], g.corpo[2], colore);
+  painter->Flags = flag;
   painter->AddTriangle(g.corpo[0], g.corpo[1], g.corpo[2], COLORE_CONTORNO_PIN,
                        SPESSORE_CONTORNO_PIN);
+  painter->Flags = senza_frangia;
   painter->AddCircleFilled(g.testa, g.raggio, colore);
+  painter->Flags = flag;
   painter->AddCircle(g.testa, g.raggio, COLORE_CONTORNO_PIN, 0, SPESSORE_CONTORNO_PIN);
+  painter->Flags = senza_frangia;
   painter->AddTriangleFilled(g.copertura[0], g.copertura[1], g.copertura[2], colore);
+  painter->Flags = flag;
   if (g.raggio_punto > 0.0f)
     painter->AddCircleFilled(g.testa, g.raggio_punto, IM_COL32(255, 255, 255, 255));
 }

@@ -187,12 +187,20 @@ namespace {
 // copies of its pre-tessellated shapes.
 void forme_attese(ImDrawList* dl, float x, float y, ImU32 colore, const char* simbolo, bool evidenziato) {
   const GeometriaPin g = geometria_pin(x, y, colore, simbolo, evidenziato);
+  const ImDrawListFlags aa = dl->Flags;
+  const ImDrawListFlags netto = aa & ~ImDrawListFlags_AntiAliasedFill;  // fills under outlines
   dl->AddCircleFilled(g.ombra, g.raggio_ombra, mappa::COLORE_OMBRA_PIN);
+  dl->Flags = netto;
   dl->AddTriangleFilled(g.corpo[0], g.corpo[1], g.corpo[2], colore);
+  dl->Flags = aa;
   dl->AddTriangle(g.corpo[0], g.corpo[1], g.corpo[2], mappa::COLORE_CONTORNO_PIN, mappa::SPESSORE_CONTORNO_PIN);
+  dl->Flags = netto;
   dl->AddCircleFilled(g.testa, g.raggio, colore);
+  dl->Flags = aa;
   dl->AddCircle(g.testa, g.raggio, mappa::COLORE_CONTORNO_PIN, 0, mappa::SPESSORE_CONTORNO_PIN);
+  dl->Flags = netto;
   dl->AddTriangleFilled(g.copertura[0], g.copertura[1], g.copertura[2], colore);
+  dl->Flags = aa;
   if (g.raggio_punto > 0.0f) dl->AddCircleFilled(g.testa, g.raggio_punto, IM_COL32(255, 255, 255, 255));
   if (g.raggio_anello > 0.0f)
     dl->AddCircle(g.testa, g.raggio_anello, IM_COL32(255, 255, 255, 255), 0, mappa::SPESSORE_ANELLO_PIN);
