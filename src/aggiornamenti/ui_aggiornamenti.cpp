@@ -1,0 +1,189 @@
+#include "aggiornamenti/ui_aggiornamenti.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "anteprime/vista.h"
+#include "app/campo_simbolo.h"
+#include "app/stile.h"
+#include "app/versione.h"
+
+namespace aggiornamenti {
+namespace {
+
+using app::testo_karla;
+
+constexpr float L = LARGHEZZA_DIALOGO_AGGIORNAMENTO;
+
+void titolo(const std::string& t) { app::etichetta(testo_karla(t, 14.0f, app::NERO, true, 1.0f).con_larghezza(L)); }
+
+// A label in the body text style, wrapped at `larghezza`, in `colore`.
+void corpo(std::string_view t, ImU32 colore = app::NERO, float larghezza = L) {
+  app::etichetta(testo_karla(t, app::TESTO_CORPO, colore, false, 0.0f).con_larghezza(larghezza));
+}
+
+void spazio(float h) { ImGui::Dummy(ImVec2(0.0f, h)); }
+
+bool piu_tardi() { return app::bottone(testo_karla("Più tardi", 11.5f, app::NERO, false, 1.2f)).mostra().cliccato; }
+
+bool solo_spazi(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+void disponibile(const InfoRelease& rel, RichiesteAggiornamento& r, piattaforma::ServiziUi* servizi) {
+  titolo("\U0001F195 Versione " + rel.versione + " disponibile");
+  app::suggerimento(std::string("Versione installata: ") + app::VERSIONE);
+  if (!solo_spazi(rel.descrizione)) {
+    spazio(6.0f);
+    // The child keeps at most 220 points and scrolls beyond them.
+    const float h = std::min(220.0f, testo_karla(rel.descrizione, app::TESTO_CORPO, app::NERO, false, 0.0f)
+                                             .con_larghezza(L - 20.0f)
+                                             .misura()
+                                             .y +
+                                         ImGui::GetStyle().WindowPadding.y * 2.0f);
+    ImGui::BeginChild("##note", ImVec2(L, h), false);
+    note_release(rel);
+    ImGui::EndChild();
+  }
+  if (!rel.pagina.empty()) {
+    const app::TestoKarla t =
+        testo_karla("Apri la pagina della release", app::TESTO_CORPO, app::rgb(30, 90, 200), false, 0.0f);
+    const ImVec2 p = ImGui::GetCursorScreenPos();
+    const ImVec2 m = t.misura();
+    const bool clic = ImGui::InvisibleButton("Apri la pagina della release", ImVec2(std::max(m.x, 1.0f), std::max(m.y, 1.0f)));
+    t.disegna(ImGui::GetWindowDrawList(), p);
+    if (ImGui::IsItemHovered()) {
+      ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+      ImGui::GetWindowDrawList()->AddLine(ImVec2(p.x, p.y + m.y), ImVec2(p.x + m.x, p.y + m.y), t.colore);
+    }
+    if (clic && servizi) servizi->apri_url(rel.pagina);
+  }
+  if (!rel.url_sha256)
+    app::etichetta(testo_karla("\u26A0 Release senza file .sha256: il download non potrà essere verificato.",
+                               app::TESTO_CORPO, app::ARANCIO_AVVISO, false, 0.0f)
+                       .con_larghezza(L));
+  spazio(8.0f);
+  pulsanti_disponibile(rel, r);
+}
+
+void scaricamento(const StatoAggiornamento::Scaricamento& s) {
+  titolo("Scarico la versione " + s.release.versione + "…");
+  const std::uint64_t ricevuti = s.progresso ? s.progresso->load() : 0;
+  const std::string testo = testo_progresso(ricevuti, s.release.dimensione);
+  ImGui::ProgressBar(frazione_progresso(ricevuti, s.release.dimensione), ImVec2(L, 0.0f), testo.c_str());
+}
+
+}  // namespace
+
+std::string testo_progresso(std::uint64_t ricevuti, std::uint64_t dimensione) {
+  char b[96];
+  std::snprintf(b, sizeof b, "%.1f / %.1f MB", double(ricevuti) / 1e6, double(dimensione) / 1e6);
+  return b;
+}
+
+float frazione_progresso(std::uint64_t ricevuti, std::uint64_t dimensione) {
+  if (dimensione == 0) return 0.0f;
+  return std::min(1.0f, float(ricevuti) / float(dimensione));
+}
+
+void note_release(const InfoRelease& release) { corpo(release.descrizione, app::NERO, L - 20.0f); }
+
+void pulsanti_disponibile(const InfoRelease& release, RichiesteAggiornamento& r) {
+  if (app::bottone_scuro("Aggiorna ora").mostra().cliccato) r.richiesta_installazione = clona_release(release);
+  ImGui::SameLine();
+  if (piu_tardi()) r.chiudi_aggiornamento = true;
+}
+
+void pulsanti_installato(const std::filesystem::path& percorso, RichiesteAggiornamento& r) {
+  if (app::bottone_scuro("Riavvia ora").mostra().cliccato) r.richiesta_riavvio = percorso;
+  ImGui::SameLine();
+  if (piu_tardi()) r.chiudi_aggiornamento = true;
+}
+
+void finestra_aggiornamento(const StatoAggiornamento& stato, RichiesteAggiornamento& r,
+                            piattaforma::ServiziUi* servizi) {
+  if (auto* d = stato.se<StatoAggiornamento::Disponibile>()) {
+    ImGui::Dummy(ImVec2(L, 0.0f));
+    disponibile(d->release, r, servizi);
+  } else if (auto* s = stato.se<StatoAggiornamento::Scaricamento>()) {
+    ImGui::Dummy(ImVec2(L, 0.0f));
+    scaricamento(*s);
+    // The bar moves while nothing else happens; there is no button while it runs.
+    if (servizi) servizi->ridisegno().entro(std::chrono::milliseconds(100));
+  } else if (auto* i = stato.se<StatoAggiornamento::Installato>()) {
+    ImGui::Dummy(ImVec2(L, 0.0f));
+    titolo("\u2714 Aggiornamento installato");
+    corpo("Riavvia l'app per usare la nuova versione.");
+    spazio(8.0f);
+    pulsanti_installato(i->percorso, r);
+  } else if (auto* f = stato.se<StatoAggiornamento::Fallito>()) {
+    ImGui::Dummy(ImVec2(L, 0.0f));
+    titolo("Aggiornamento non riuscito");
+    corpo(f->testo);
+    spazio(8.0f);
+    if (app::bottone_scuro("OK").mostra().cliccato) r.chiudi_aggiornamento = true;
+  } else {
+    r.chiudi_aggiornamento = true;
+  }
+}
+
+void riga_repository(std::string& repo) {
+  app::etichetta(testo_karla("Repository", 10.5f, app::GRIGIO, false, 1.2f));
+  ImGui::SameLine();
+  ImGui::SetNextItemWidth(330.0f);
+  ImGui::InputText("##repo_aggiornamenti", &repo);
+}
+
+void riga_controlla_ora(const StatoAggiornamento& stato, bool& richiesta_controllo,
+                        const piattaforma::Ridisegno& ridisegno) {
+  if (app::bottone_scuro("Controlla ora").mostra().cliccato) richiesta_controllo = true;
+  if (stato.e<StatoAggiornamento::Controllo>()) {
+    ImGui::SameLine();
+    anteprime::spinner(ridisegno);
+  }
+}
+
+void sezione_aggiornamenti(const StatoAggiornamento& stato, bool aggiornamento_aperto, bool& controlla,
+                           std::string& repo, bool& richiesta_controllo, const piattaforma::Ridisegno& ridisegno) {
+  spazio(10.0f);
+  app::etichetta(testo_karla(std::string("Aggiornamenti · versione installata ") + app::VERSIONE, 12.0f,
+                             app::ROSSO_ACCENTO, false, 1.2f));
+  ImGui::Checkbox("Controlla le nuove versioni all'avvio", &controlla);
+  riga_repository(repo);
+  riga_controlla_ora(stato, richiesta_controllo, ridisegno);
+  const float w = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+  if (auto* a = stato.se<StatoAggiornamento::Aggiornato>()) {
+    corpo("\u2714 Hai già l'ultima versione (pubblicata: " + a->versione + ")", app::VERDE_CONFERMA, w);
+  } else if (stato.e<StatoAggiornamento::NessunaRelease>()) {
+    app::etichetta_avviso(
+        "Nessuna release pubblicata sul repository: pubblicane una con pubblica-release.ps1.");
+  } else if (auto* d = stato.se<StatoAggiornamento::Disponibile>()) {
+    corpo("\U0001F195 Disponibile la versione " + d->release.versione, app::NERO, w);
+  } else if (auto* f = stato.se<StatoAggiornamento::Fallito>()) {
+    if (!aggiornamento_aperto) corpo(f->testo, app::ROSSO_ACCENTO, w);
+  }
+  spazio(10.0f);
+}
+
+std::optional<app::Bottone> bottone_aggiornamento(const StatoAggiornamento& stato) {
+  if (auto* d = stato.se<StatoAggiornamento::Disponibile>()) {
+    app::Bottone b = app::bottone(testo_karla("Aggiorna a " + d->release.versione, 11.5f, app::BIANCO, true, 1.2f));
+    b.ha_riempimento = true;
+    b.riempimento = app::ROSSO_ACCENTO;
+    b.ha_bordo = true;
+    b.bordo = app::ROSSO_ACCENTO;
+    return b;
+  }
+  if (stato.e<StatoAggiornamento::Scaricamento>() || stato.e<StatoAggiornamento::Installato>())
+    return app::bottone(testo_karla("Aggiornamento…", 11.5f, app::NERO, false, 1.2f));
+  return std::nullopt;
+}
+
+bool mostra_bottone_aggiornamento(const app::Bottone& b) { return b.mostra().cliccato; }
+
+}  // namespace aggiornamenti
