@@ -1,5 +1,10 @@
 #include "mappa/pin.h"
 
+#include <imgui_internal.h>
+
+#include <cstdint>
+#include <vector>
+
 #include "app/testo.h"
 
 namespace mappa {
@@ -55,9 +60,11 @@ GeometriaPin geometria_pin(float x, float y, ImU32 colore, std::string_view simb
   return g;
 }
 
-void disegna_pin(ImDrawList* painter, float x, float y, ImU32 colore, std::string_view simbolo,
-                 bool evidenziato) {
-  const GeometriaPin g = geometria_pin(x, y, colore, simbolo, evidenziato);
+namespace {
+
+// The shapes below the symbol: shadow, body, head, seam cover, and the white dot of a PIN
+// without symbol.
+void forme_corpo(ImDrawList* painter, const GeometriaPin& g, ImU32 colore) {
   painter->AddCircleFilled(g.ombra, g.raggio_ombra, COLORE_OMBRA_PIN);
   painter->AddTriangleFilled(g.corpo[0], g.corpo[1], g.corpo[2], colore);
   painter->AddTriangle(g.corpo[0], g.corpo[1], g.corpo[2], COLORE_CONTORNO_PIN,
@@ -65,18 +72,96 @@ void disegna_pin(ImDrawList* painter, float x, float y, ImU32 colore, std::strin
   painter->AddCircleFilled(g.testa, g.raggio, colore);
   painter->AddCircle(g.testa, g.raggio, COLORE_CONTORNO_PIN, 0, SPESSORE_CONTORNO_PIN);
   painter->AddTriangleFilled(g.copertura[0], g.copertura[1], g.copertura[2], colore);
-  if (g.dimensione_testo > 0.0f) {
+  if (g.raggio_punto > 0.0f)
+    painter->AddCircleFilled(g.testa, g.raggio_punto, IM_COL32(255, 255, 255, 255));
+}
+
+void forme_anello(ImDrawList* painter, const GeometriaPin& g) {
+  painter->AddCircle(g.testa, g.raggio_anello, IM_COL32(255, 255, 255, 255), 0,
+                     SPESSORE_ANELLO_PIN);
+}
+
+// Thousands of PINs a frame: their anti-aliased shapes are tessellated once, with the tip
+// at the origin, and then copied with an offset and the PIN's colour.
+struct Sagoma {
+  const ImDrawListSharedData* dati = nullptr;
+  ImVec2 uv_bianco{-1.0f, -1.0f};
+  ImDrawListFlags flag = 0;
+  std::vector<ImDrawVert> vertici;
+  std::vector<ImDrawIdx> indici;
+  std::vector<std::uint8_t> del_colore;  // takes the PIN's colour (keeping its own alpha)
+};
+
+constexpr ImU32 COLORE_SEGNAPOSTO = IM_COL32(17, 34, 51, 255);
+
+const Sagoma& sagoma(ImDrawList* painter, bool con_simbolo, bool evidenziato, bool anello) {
+  static Sagoma cache[8];
+  Sagoma& s = cache[(con_simbolo ? 1 : 0) | (evidenziato ? 2 : 0) | (anello ? 4 : 0)];
+  const ImVec2 uv = painter->_Data->TexUvWhitePixel;
+  if (s.dati == painter->_Data && s.uv_bianco.x == uv.x && s.uv_bianco.y == uv.y && s.flag == painter->Flags)
+    return s;
+  ImDrawList tmp(painter->_Data);
+  tmp._ResetForNewFrame();
+  tmp.Flags = painter->Flags;
+  tmp.PushClipRectFullScreen();
+  const GeometriaPin g = geometria_pin(0.0f, 0.0f, COLORE_SEGNAPOSTO, con_simbolo ? "A" : "", evidenziato);
+  if (anello)
+    forme_anello(&tmp, g);
+  else
+    forme_corpo(&tmp, g, COLORE_SEGNAPOSTO);
+  s.dati = painter->_Data;
+  s.uv_bianco = uv;
+  s.flag = painter->Flags;
+  s.vertici.assign(tmp.VtxBuffer.begin(), tmp.VtxBuffer.end());
+  s.indici.assign(tmp.IdxBuffer.begin(), tmp.IdxBuffer.end());
+  s.del_colore.resize(s.vertici.size());
+  for (std::size_t i = 0; i < s.vertici.size(); ++i)
+    s.del_colore[i] = (s.vertici[i].col & ~IM_COL32_A_MASK) == (COLORE_SEGNAPOSTO & ~IM_COL32_A_MASK);
+  return s;
+}
+
+void posa(ImDrawList* painter, const Sagoma& s, float x, float y, ImU32 colore) {
+  const int nv = static_cast<int>(s.vertici.size());
+  const int ni = static_cast<int>(s.indici.size());
+  if (nv == 0) return;
+  painter->PrimReserve(ni, nv);
+  const ImDrawIdx base = static_cast<ImDrawIdx>(painter->_VtxCurrentIdx);
+  const ImU32 rgb = colore & ~IM_COL32_A_MASK;
+  ImDrawVert* v = painter->_VtxWritePtr;
+  const ImDrawVert* m = s.vertici.data();
+  const std::uint8_t* c = s.del_colore.data();
+  for (int i = 0; i < nv; ++i) {
+    v[i].pos.x = m[i].pos.x + x;
+    v[i].pos.y = m[i].pos.y + y;
+    v[i].uv = m[i].uv;
+    v[i].col = c[i] ? (rgb | (m[i].col & IM_COL32_A_MASK)) : m[i].col;
+  }
+  ImDrawIdx* ix = painter->_IdxWritePtr;
+  const ImDrawIdx* mi = s.indici.data();
+  for (int i = 0; i < ni; ++i) ix[i] = static_cast<ImDrawIdx>(base + mi[i]);
+  painter->_VtxWritePtr += nv;
+  painter->_IdxWritePtr += ni;
+  painter->_VtxCurrentIdx += static_cast<unsigned int>(nv);
+}
+
+}  // namespace
+
+void disegna_pin(ImDrawList* painter, float x, float y, ImU32 colore, std::string_view simbolo,
+                 bool evidenziato) {
+  const GeometriaPin g = geometria_pin(x, y, colore, simbolo, evidenziato);
+  const bool con_simbolo = g.dimensione_testo > 0.0f;
+  // Callers pass opaque colours; any other is painted as it is asked.
+  if ((colore & IM_COL32_A_MASK) == IM_COL32_A_MASK)
+    posa(painter, sagoma(painter, con_simbolo, evidenziato, false), x, y, colore);
+  else
+    forme_corpo(painter, g, colore);
+  if (con_simbolo) {
     // Karla regular with its fallbacks, so that preset symbols and emoji show too.
     const app::TestoKarla t = app::testo_karla(simbolo, g.dimensione_testo, g.colore_testo, false, 0.0f);
     const ImVec2 misura = t.misura();
     t.disegna(painter, ImVec2(g.testa.x - misura.x * 0.5f, g.testa.y - misura.y * 0.5f));
-  } else {
-    painter->AddCircleFilled(g.testa, g.raggio_punto, IM_COL32(255, 255, 255, 255));
   }
-  if (g.raggio_anello > 0.0f) {
-    painter->AddCircle(g.testa, g.raggio_anello, IM_COL32(255, 255, 255, 255), 0,
-                       SPESSORE_ANELLO_PIN);
-  }
+  if (g.raggio_anello > 0.0f) posa(painter, sagoma(painter, con_simbolo, evidenziato, true), x, y, colore);
 }
 
 }  // namespace mappa

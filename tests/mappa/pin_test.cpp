@@ -180,3 +180,54 @@ TEST_F(DisegnoPin, PuntoBiancoSoloSenzaSimbolo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shapes of a PIN laid one by one, in their order, as the reference for the painter's
+// copies of its pre-tessellated shapes.
+void forme_attese(ImDrawList* dl, float x, float y, ImU32 colore, const char* simbolo, bool evidenziato) {
+  const GeometriaPin g = geometria_pin(x, y, colore, simbolo, evidenziato);
+  dl->AddCircleFilled(g.ombra, g.raggio_ombra, mappa::COLORE_OMBRA_PIN);
+  dl->AddTriangleFilled(g.corpo[0], g.corpo[1], g.corpo[2], colore);
+  dl->AddTriangle(g.corpo[0], g.corpo[1], g.corpo[2], mappa::COLORE_CONTORNO_PIN, mappa::SPESSORE_CONTORNO_PIN);
+  dl->AddCircleFilled(g.testa, g.raggio, colore);
+  dl->AddCircle(g.testa, g.raggio, mappa::COLORE_CONTORNO_PIN, 0, mappa::SPESSORE_CONTORNO_PIN);
+  dl->AddTriangleFilled(g.copertura[0], g.copertura[1], g.copertura[2], colore);
+  if (g.raggio_punto > 0.0f) dl->AddCircleFilled(g.testa, g.raggio_punto, IM_COL32(255, 255, 255, 255));
+  if (g.raggio_anello > 0.0f)
+    dl->AddCircle(g.testa, g.raggio_anello, IM_COL32(255, 255, 255, 255), 0, mappa::SPESSORE_ANELLO_PIN);
+}
+
+TEST(FormePin, CopieUgualiAlleFormeDisegnateUnaAUna) {
+  test_mappa::ContestoImgui ctx;
+  struct Caso {
+    float x, y;
+    ImU32 colore;
+    bool evidenziato;
+  };
+  // Fractional points, several colours, both scales; the second PIN of each pair reuses the
+  // shapes of the first.
+  const Caso casi[] = {{100.25f, 200.5f, ROSSO, false}, {333.7f, 41.1f, GIALLO, false},
+                       {10.0f, 690.0f, IM_COL32(5, 5, 5, 255), true}, {999.9f, 0.3f, ROSSO, true}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.x);
+    ImDrawList atteso(ImGui::GetDrawListSharedData());
+    atteso._ResetForNewFrame();
+    atteso.PushClipRectFullScreen();
+    forme_attese(&atteso, c.x, c.y, c.colore, "", c.evidenziato);
+    ImDrawList reale(ImGui::GetDrawListSharedData());
+    reale._ResetForNewFrame();
+    reale.PushClipRectFullScreen();
+    mappa::disegna_pin(&reale, c.x, c.y, c.colore, "", c.evidenziato);
+    ASSERT_EQ(reale.VtxBuffer.Size, atteso.VtxBuffer.Size);
+    ASSERT_EQ(reale.IdxBuffer.Size, atteso.IdxBuffer.Size);
+    for (int i = 0; i < reale.VtxBuffer.Size; ++i) {
+      EXPECT_NEAR(reale.VtxBuffer[i].pos.x, atteso.VtxBuffer[i].pos.x, 1e-3) << i;
+      EXPECT_NEAR(reale.VtxBuffer[i].pos.y, atteso.VtxBuffer[i].pos.y, 1e-3) << i;
+      EXPECT_EQ(reale.VtxBuffer[i].col, atteso.VtxBuffer[i].col) << i;
+    }
+    for (int i = 0; i < reale.IdxBuffer.Size; ++i) EXPECT_EQ(reale.IdxBuffer[i], atteso.IdxBuffer[i]) << i;
+  }
+}
+
+}  // namespace
