@@ -184,6 +184,12 @@ std::optional<app::Bottone> bottone_aggiornamento(const StatoAggiornamento& stat
   return std::nullopt;
 }
 
+ImVec2 misura_bottone(const app::Bottone& b) {
+  // As the button lays itself out: 12 by 5 points around its text, at least 26 high.
+  const ImVec2 t = b.testo.misura();
+  return ImVec2(std::max(t.x + 24.0f, b.dimensione_min.x), std::max({t.y + 10.0f, 26.0f, b.dimensione_min.y}));
+}
+
 bool mostra_bottone_aggiornamento(const app::Bottone& b) { return b.mostra().cliccato; }
 
 }  // namespace aggiornamenti

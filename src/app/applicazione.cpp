@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "aggiornamenti/app_aggiornamenti.h"
+#include "aggiornamenti/ui_aggiornamenti.h"
 #include "app/dati_app.h"
 #include "app/finestra_impostazioni.h"
 #include "app/dialoghi.h"
@@ -258,7 +259,8 @@ void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
   if (app.da_eliminare) dialogo_eliminazione(app);
   // 13.
   if (app.messaggio) dialogo_messaggio(app);
-  // 14. Update dialog with its install and restart: the self-update's.
+  // 14. Update dialog, then the install, restart and close it asked for.
+  aggiornamenti::passo_aggiornamento(app);
 }
 
 void salva_vista_mappa(Applicazione& app) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "aggiornamenti/ui_aggiornamenti.h"
 #include "app/applicazione.h"
 #include "app/stile.h"
 #include "app/testo.h"
@@ -110,7 +111,12 @@ float barra_comandi(Applicazione& app) {
     riga.prossimo(ImVec2(m.x + st.FramePadding.x * 2.0f, std::max(m.y + st.FramePadding.y * 2.0f, ImGui::GetFrameHeight())));
     if (bottone(t).mostra().cliccato) app.impostazioni_aperte = true;
   }
-  // 2. The update button stands here when an update is known: the self-update's.
+  // 2. Update, while one is known.
+  if (const auto b = aggiornamenti::bottone_aggiornamento(app.aggiornamento)) {
+    riga.passo();
+    riga.prossimo(aggiornamenti::misura_bottone(*b));
+    if (aggiornamenti::mostra_bottone_aggiornamento(*b)) app.aggiornamento_aperto = true;
+  }
   // 3.
   riga.spazio(8.0f);
   // 4. Labels switch: box and caption are one target, the caption painted by the text helper.

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "aggiornamenti/app_aggiornamenti.h"
+#include "aggiornamenti/ui_aggiornamenti.h"
 #include "app/applicazione.h"
 #include "app/dati_app.h"
 #include "app/editor_categorie.h"
@@ -96,7 +98,7 @@ void contenuto(Applicazione& app, RichiesteImpostazioni& r) {
   suggerimento_str("Nome, colore e simbolo. Sono salvate nel file dati, quindi valgono per tutti.");
   editor_categorie(app);
 
-  // The update section (repository and "Controlla ora") stands here: the self-update's.
+  aggiornamenti::sezione_aggiornamenti(app, r);
 
   suggerimento("Cache mappe: " + piattaforma::testo_da_percorso(model::cartella_cache_tiles()));
   spazio(6.0f);
@@ -128,7 +130,7 @@ RichiesteImpostazioni finestra_impostazioni(Applicazione& app) {
 
 void applica_richieste_impostazioni(Applicazione& app, const RichiesteImpostazioni& r) {
   if (r.richiesta_controllo) {
-    // The manual update check starts here: the self-update's.
+    aggiornamenti::avvia_controllo_aggiornamenti(app, true, app.servizi ? app.servizi->ridisegno() : piattaforma::Ridisegno());
   }
   if (r.scelta_file_dati) {
     if (r.scelta_file_dati->sposta)
