@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "anteprime/vista.h"
@@ -75,7 +76,18 @@ void scaricamento(const StatoAggiornamento::Scaricamento& s) {
   titolo("Scarico la versione " + s.release.versione + "…");
   const std::uint64_t ricevuti = s.progresso ? s.progresso->load() : 0;
   const std::string testo = testo_progresso(ricevuti, s.release.dimensione);
-  ImGui::ProgressBar(frazione_progresso(ricevuti, s.release.dimensione), ImVec2(L, 0.0f), testo.c_str());
+  const float frazione = frazione_progresso(ricevuti, s.release.dimensione);
+  ImGui::ProgressBar(frazione, ImVec2(L, 0.0f), testo.c_str());
+  if (frazione < 1.0f) {
+    // An unfinished bar runs: a light band sweeps across it once a second.
+    const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    const float w = b.x - a.x, banda = w * 0.15f;
+    const float x = a.x - banda + std::fmod(float(ImGui::GetTime()), 1.0f) * (w + banda);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->PushClipRect(a, b, true);
+    dl->AddRectFilled(ImVec2(x, a.y), ImVec2(x + banda, b.y), IM_COL32(255, 255, 255, 60));
+    dl->PopClipRect();
+  }
 }
 
 }  // namespace
