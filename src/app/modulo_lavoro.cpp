@@ -67,10 +67,6 @@ void etichetta_riga(const char* testo) {
   etichetta(testo_karla(testo, 10.5f, GRIGIO, false, 1.2f));
 }
 
-Risposta bottone_testo(const char* testo, std::string_view id = {}) {
-  return bottone(testo_karla(testo, 11.5f, NERO, false, 1.2f)).mostra(id);
-}
-
 piattaforma::Ridisegno ridisegno_di(const Applicazione& app) {
   return app.servizi ? app.servizi->ridisegno() : piattaforma::Ridisegno();
 }
@@ -339,16 +335,7 @@ RichiesteModulo finestra_lavoro(const Applicazione& app, ModuloLavoro& m, const 
       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
           ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
   ImGui::PopStyleVar();
-  {
-    ImGuiWindow* w = ImGui::GetCurrentWindow();
-    const ImRect barra = w->TitleBarRect();
-    const TestoKarla t = testo_karla(m.nuovo ? "Nuovo lavoro" : "Modifica lavoro", 14.0f, NERO, true, 1.0f);
-    const ImVec2 dim = t.misura();
-    w->DrawList->PushClipRect(barra.Min, barra.Max, false);
-    t.disegna(w->DrawList, ImVec2(barra.Min.x + ImGui::GetStyle().FramePadding.x,
-                                  std::floor((barra.Min.y + barra.Max.y - dim.y) * 0.5f)));
-    w->DrawList->PopClipRect();
-  }
+  titolo_finestra_karla(m.nuovo ? "Nuovo lavoro" : "Modifica lavoro");
   if (visibile) {
     campi_modulo(app, m, d, r);
     if (m.errore) etichetta(testo_karla(*m.errore, TESTO_CORPO, ROSSO_ERRORE, false, 0.0f));
@@ -385,7 +372,7 @@ void applica_richieste_modulo(Applicazione& app, const RichiesteModulo& r) {
   if (r.richiesta_trova) {
     // The form's own address lookup; its answer moves the PIN of whichever form is open.
     ricerca::avvia_ricerca(app.ricevitore_ricerca, app.tipo_ricerca, *r.richiesta_trova,
-                           ricerca::DestinazioneRicerca::ModuloLavoro, ridisegno_di(app));
+                           ricerca::DestinazioneRicerca::ModuloLavoro, ridisegno_di(app), app.parametri_ricerca);
   }
   if (r.richiesta_salva) {
     salva_modulo(app);
