@@ -345,6 +345,26 @@ void Reader::parse_string_into(std::string& out) {
   }
 }
 
+// A skipped string never becomes text, so a \u escape is only checked for its four hex
+// digits: a lone surrogate is valid JSON and must not make the file unreadable.
+void Reader::skip_string() {
+  const char* data = s_.data();
+  const std::size_t n = s_.size();
+  for (;;) {
+    i_ = scan_plain(data, i_, n);
+    if (i_ >= n) fail("EOF while parsing a string");
+    const char c = data[i_++];
+    if (c == '"') return;
+    if (c != '\\') fail("control character (\\u0000-\\u001F) found while parsing a string");
+    if (i_ >= n) fail("EOF while parsing a string");
+    switch (data[i_++]) {
+      case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': break;
+      case 'u': parse_hex4(); break;
+      default: fail("invalid escape");
+    }
+  }
+}
+
 std::string_view Reader::parse_key() {
   const char* data = s_.data();
   const std::size_t n = s_.size();
@@ -539,8 +559,7 @@ void Reader::skip_value() {
     case 'f': ++i_; parse_ident("alse"); return;
     case '"':
       ++i_;
-      skip_scratch_.clear();
-      parse_string_into(skip_scratch_);
+      skip_string();
       return;
     case '[':
       enter();

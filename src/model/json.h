@@ -146,7 +146,6 @@ class Reader {
   int depth_left_ = kMaxDepth;
   bool first_[kMaxDepth + 1] = {};
   std::string key_scratch_;
-  std::string skip_scratch_;
 };
 
 // Pretty writer: two blanks per level, "key": value, "[]" and "{}" when empty, no final

@@ -2,6 +2,8 @@
 
 #include "piattaforma/utf8.h"
 
+#include <new>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -76,23 +78,38 @@ Lettura leggi_file(const fs::path& p) {
     return l;
   }
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(h, &size) && size.QuadPart > 0) {
-    l.contenuto.reserve(static_cast<std::size_t>(size.QuadPart));
+  const bool con_dimensione = GetFileSizeEx(h, &size) != 0;
+  if (con_dimensione && static_cast<std::uint64_t>(size.QuadPart) > LETTURA_MASSIMA) {
+    l.errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
+    CloseHandle(h);
+    return l;
   }
-  char buf[1 << 16];
-  for (;;) {
-    DWORD letti = 0;
-    if (!ReadFile(h, buf, sizeof buf, &letti, nullptr)) {
-      l.errore = *errore_ultimo();
-      l.contenuto.clear();
-      CloseHandle(h);
-      return l;
+  try {
+    if (con_dimensione && size.QuadPart > 0) {
+      l.contenuto.reserve(static_cast<std::size_t>(size.QuadPart));
     }
-    if (letti == 0) break;
-    l.contenuto.append(buf, letti);
+    char buf[1 << 16];
+    for (;;) {
+      DWORD letti = 0;
+      if (!ReadFile(h, buf, sizeof buf, &letti, nullptr)) {
+        l.errore = *errore_ultimo();
+        break;
+      }
+      if (letti == 0) {
+        l.esito = Lettura::Letto;
+        break;
+      }
+      if (l.contenuto.size() + letti > LETTURA_MASSIMA) {
+        l.errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
+        break;
+      }
+      l.contenuto.append(buf, letti);
+    }
+  } catch (const std::bad_alloc&) {
+    l.errore = testo_errore_os(ERROR_NOT_ENOUGH_MEMORY);
   }
+  if (l.esito != Lettura::Letto) std::string().swap(l.contenuto);
   CloseHandle(h);
-  l.esito = Lettura::Letto;
   return l;
 }
 
@@ -193,24 +210,37 @@ Lettura leggi_file(const fs::path& p) {
     return l;
   }
   struct stat st{};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    l.contenuto.reserve(static_cast<std::size_t>(st.st_size));
+  const bool regolare = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regolare && static_cast<std::uint64_t>(st.st_size) > LETTURA_MASSIMA) {
+    l.errore = testo_errore_os(EFBIG);
+    ::close(fd);
+    return l;
   }
-  char buf[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      l.errore = testo_errore_os(errno);
-      l.contenuto.clear();
-      ::close(fd);
-      return l;
+  try {
+    if (regolare && st.st_size > 0) l.contenuto.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        l.errore = testo_errore_os(errno);
+        break;
+      }
+      if (n == 0) {
+        l.esito = Lettura::Letto;
+        break;
+      }
+      if (l.contenuto.size() + static_cast<std::size_t>(n) > LETTURA_MASSIMA) {
+        l.errore = testo_errore_os(EFBIG);
+        break;
+      }
+      l.contenuto.append(buf, static_cast<std::size_t>(n));
     }
-    if (n == 0) break;
-    l.contenuto.append(buf, static_cast<std::size_t>(n));
+  } catch (const std::bad_alloc&) {
+    l.errore = testo_errore_os(ENOMEM);
   }
+  if (l.esito != Lettura::Letto) std::string().swap(l.contenuto);
   ::close(fd);
-  l.esito = Lettura::Letto;
   return l;
 }
 

@@ -3,6 +3,7 @@
 // copying, renaming, removing, and the atomic write. Every failure is a text of the
 // form "<message> (os error N)", built in one place.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ struct Lettura {
   std::string errore;     // Fallito
 };
 // Reads a whole file. NonTrovato: the file or a folder of its path does not exist.
+// A file larger than LETTURA_MASSIMA (far above any archive) or one that does not fit
+// in memory is a failure with the system's text, never an abort.
+inline constexpr std::uint64_t LETTURA_MASSIMA = std::uint64_t{1} << 30;
 Lettura leggi_file(const std::filesystem::path& p);
 
 // Creates the folder and its missing ancestors.

@@ -91,6 +91,15 @@ TEST_F(FileDati, MessaggiDiCaricamento) {
     EXPECT_FALSE(s.mtime_dati.has_value());
   }
 
+  // A file far larger than any archive (sparse here: no disk space taken) is a read
+  // error, not an attempt to hold it all in memory.
+  scrivi(dati_, "{}");
+  fs::resize_file(dati_, std::uintmax_t{1} << 40);
+  carica_archivio(s_);
+  ASSERT_TRUE(s_.messaggio.has_value());
+  EXPECT_EQ(s_.messaggio->testo,
+            "Impossibile leggere " + dati_.string() + ": File too large (os error 27)");
+
   fs::remove(dati_);
   fs::create_directory(dati_);
   carica_archivio(s_);

@@ -108,7 +108,14 @@ TEST(Lettore, ChiaviSconosciuteSaltateMaValidate) {
       "{\"extra\": {\"a\": [1, -2.5e3, true, null, \"\\u00e8\\ud83d\\ude00\"]}, \"lavori\": []}");
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_FALSE(model::leggi_archivio("{\"extra\": [1,,2]}").ok());
-  EXPECT_FALSE(model::leggi_archivio("{\"extra\": \"\\ud800\"}").ok());
+  // A skipped string is only checked as JSON: a lone surrogate escape is valid there,
+  // while a bad escape or a raw control character is not.
+  EXPECT_TRUE(model::leggi_archivio("{\"extra\": [\"\\ud800\", \"\\udc00x\\ud83d\"]}").ok());
+  EXPECT_EQ(model::leggi_archivio("{\"extra\": \"\\u12g4\"}").error,
+            "invalid escape at line 1 column 16");
+  EXPECT_FALSE(model::leggi_archivio("{\"extra\": \"a\x01\"}").ok());
+  // In a text that is kept it cannot become UTF-8, so it is an error.
+  EXPECT_FALSE(model::leggi_archivio("{\"lavori\": [{\"nome\": \"\\ud800\"}]}").ok());
   // Keys are case-sensitive: "Lavori" is unknown and skipped.
   r = model::leggi_archivio("{\"Lavori\": [{}]}");
   ASSERT_TRUE(r.ok());
