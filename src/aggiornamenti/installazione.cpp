@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/avvio.h"
 #include "piattaforma/file.h"
 #include "piattaforma/file_in_scrittura.h"
 #include "piattaforma/processi.h"
@@ -259,10 +260,7 @@ void riavvia_applicazione(StatoAggiornamento& aggiornamento, const fs::path& per
 }
 
 void pulisci_residui_aggiornamento(const ParametriAggiornamento& parametri) {
-  const auto ep = percorso_eseguibile(parametri);
-  if (!ep) return;
-  piattaforma::rimuovi_file(con_suffisso(*ep, ".old"));
-  piattaforma::rimuovi_file(con_suffisso(*ep, ".new"));
+  if (const auto ep = percorso_eseguibile(parametri)) app::rimuovi_residui_aggiornamento(*ep);
 }
 
 }  // namespace aggiornamenti
