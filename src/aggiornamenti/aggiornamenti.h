@@ -60,7 +60,6 @@ struct InfoRelease {
   // The repository was reached over https: the downloads must not leave it.
   bool solo_https = false;
 };
-InfoRelease clona_release(const InfoRelease& r);
 
 using Progresso = std::shared_ptr<std::atomic<std::uint64_t>>;
 

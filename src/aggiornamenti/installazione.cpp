@@ -236,10 +236,10 @@ void avvia_installazione(StatoAggiornamento& aggiornamento, RicevitoreAggiorname
                          const ParametriAggiornamento& parametri) {
   auto progresso = std::make_shared<std::atomic<std::uint64_t>>(0);
   auto [tx, rx] = CanaleAggiornamenti::nuovo();
-  std::thread(installa_aggiornamento, std::move(tx), clona_release(release), progresso, std::move(ridisegno),
+  std::thread(installa_aggiornamento, std::move(tx), release, progresso, std::move(ridisegno),
               parametri)
       .detach();
-  aggiornamento.v = StatoAggiornamento::Scaricamento{clona_release(release), progresso};
+  aggiornamento.v = StatoAggiornamento::Scaricamento{release, progresso};
   ricevitore = std::move(rx);
 }
 

@@ -3,18 +3,6 @@
 
 namespace aggiornamenti {
 
-InfoRelease clona_release(const InfoRelease& r) {
-  InfoRelease c;
-  c.versione = r.versione;
-  c.descrizione = r.descrizione;
-  c.pagina = r.pagina;
-  c.url_eseguibile = r.url_eseguibile;
-  c.url_sha256 = r.url_sha256;
-  c.dimensione = r.dimensione;
-  c.solo_https = r.solo_https;
-  return c;
-}
-
 rete::Opzioni agente_http(std::chrono::milliseconds scadenza) {
   rete::Opzioni o;
   o.agente_utente = app::AGENTE_UTENTE;

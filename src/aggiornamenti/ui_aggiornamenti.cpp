@@ -30,7 +30,7 @@ void corpo(std::string_view t, ImU32 colore = app::NERO, float larghezza = L) {
 
 void spazio(float h) { ImGui::Dummy(ImVec2(0.0f, h)); }
 
-bool piu_tardi() { return app::bottone(testo_karla("Più tardi", 11.5f, app::NERO, false, 1.2f)).mostra().cliccato; }
+bool piu_tardi() { return app::bottone(app::testo_bottone("Più tardi")).mostra().cliccato; }
 
 bool solo_spazi(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
@@ -106,7 +106,7 @@ float frazione_progresso(std::uint64_t ricevuti, std::uint64_t dimensione) {
 void note_release(const InfoRelease& release) { corpo(release.descrizione, app::NERO, L - 20.0f); }
 
 void pulsanti_disponibile(const InfoRelease& release, RichiesteAggiornamento& r) {
-  if (app::bottone_scuro("Aggiorna ora").mostra().cliccato) r.richiesta_installazione = clona_release(release);
+  if (app::bottone_scuro("Aggiorna ora").mostra().cliccato) r.richiesta_installazione = release;
   ImGui::SameLine();
   if (piu_tardi()) r.chiudi_aggiornamento = true;
 }
@@ -192,7 +192,7 @@ std::optional<app::Bottone> bottone_aggiornamento(const StatoAggiornamento& stat
     return b;
   }
   if (stato.e<StatoAggiornamento::Scaricamento>() || stato.e<StatoAggiornamento::Installato>())
-    return app::bottone(testo_karla("Aggiornamento…", 11.5f, app::NERO, false, 1.2f));
+    return app::bottone(app::testo_bottone("Aggiornamento…"));
   return std::nullopt;
 }
 

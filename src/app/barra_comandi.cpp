@@ -46,7 +46,6 @@ class DaDestra {
   ImVec2 inizio_;
 };
 
-TestoKarla testo_bottone(const char* t) { return testo_karla(t, 11.5f, NERO, false, 1.2f); }
 TestoKarla testo_didascalia(const char* t) { return testo_karla(t, 10.5f, GRIGIO, false, 1.2f); }
 
 // A checkbox whose caption is laid out by the text helper and is part of its target.

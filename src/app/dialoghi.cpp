@@ -59,7 +59,7 @@ bool invio_premuto() {
 }
 
 Bottone bottone_chiaro(const char* testo) {
-  return bottone(testo_karla(testo, 11.5f, NERO, false, 1.2f));
+  return bottone(testo_bottone(testo));
 }
 
 }  // namespace

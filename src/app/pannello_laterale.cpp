@@ -104,7 +104,7 @@ void mano_e_suggerimento(const char* testo) {
 
 void pulsante_posizionamento(Applicazione& app, float w) {
   const bool nuovo = app.posizionamento.tag == ModoPosizionamento::NuovoLavoro;
-  Bottone b = nuovo ? bottone(testo_karla("Annulla posizionamento", 11.5f, NERO, false, 1.2f))
+  Bottone b = nuovo ? bottone(testo_bottone("Annulla posizionamento"))
                     : bottone_scuro("+ Nuovo PIN");
   b.dimensione_min = ImVec2(w, 30.0f);
   const Risposta r = b.mostra();

@@ -308,8 +308,10 @@ Risposta etichetta_avviso(std::string_view testo) {
 
 namespace app {
 
+TestoKarla testo_bottone(std::string_view testo) { return testo_karla(testo, 11.5f, NERO, false, 1.2f); }
+
 Risposta bottone_testo(std::string_view testo, std::string_view id) {
-  return bottone(testo_karla(testo, 11.5f, NERO, false, 1.2f)).mostra(id);
+  return bottone(testo_bottone(testo)).mostra(id);
 }
 
 void titolo_finestra_karla(std::string_view titolo) {

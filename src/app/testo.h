@@ -107,6 +107,8 @@ void osserva_testi(OsservatoreTesti* o);
 }  // namespace app
 
 namespace app {
+// The text of an ordinary button: 11.5 points, near-black, letter spacing 1.2.
+TestoKarla testo_bottone(std::string_view testo);
 // A button of the windows' ordinary kind: 11.5 points, near-black, letter spacing 1.2.
 Risposta bottone_testo(std::string_view testo, std::string_view id = {});
 // The current window's title painted by the text helper (14 points, bold) in its title bar,

@@ -31,7 +31,7 @@ void aggiungi_numero(std::string& s, double v, int decimali) {
 
 // A menu entry drawn like those of the job's menu: the program's text on a selectable row.
 bool voce_menu(const char* testo) {
-  const app::TestoKarla t = app::testo_karla(testo, 11.5f, app::NERO, false, 1.2f);
+  const app::TestoKarla t = app::testo_bottone(testo);
   const ImVec2 dim = t.misura();
   const ImVec2 pad = ImGui::GetStyle().FramePadding;
   const ImVec2 pos = ImGui::GetCursorScreenPos();

@@ -79,7 +79,7 @@ std::optional<std::uint64_t> pannello_risultati(const std::vector<RisultatoRicer
     riga.prima_di(larghezza_etichetta(risultati[i].label));
     if (bottone_etichetta(risultati[i].label, static_cast<int>(i))) scelta = i;
   }
-  const app::Bottone chiudi = app::bottone(app::testo_karla("\u2716", 11.5f, app::NERO, false, 1.2f));
+  const app::Bottone chiudi = app::bottone(app::testo_bottone("\u2716"));
   riga.prima_di(chiudi.testo.misura().x + 24.0f);
   if (chiudi.mostra("\u2716##risultati").cliccato) scelta = CHIUDI_RISULTATI;
   return scelta;

@@ -14,7 +14,6 @@
 namespace ricerca {
 namespace {
 
-app::TestoKarla testo_bottone(const char* t) { return app::testo_karla(t, 11.5f, app::NERO, false, 1.2f); }
 
 bool invio_premuto() {
   return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), true) ||
@@ -49,12 +48,12 @@ void riga_ricerca(app::Applicazione& app) {
   // 6. The marker's buttons.
   if (app.segnaposto) {
     ImGui::SameLine();
-    if (app::bottone(testo_bottone("+ Aggiungi lavoro qui")).mostra().cliccato) {
+    if (app::bottone(app::testo_bottone("+ Aggiungi lavoro qui")).mostra().cliccato) {
       const RisultatoRicerca m = *app.segnaposto;
       app::nuovo_lavoro_in(app, m.lat, m.lon, m.label);
     }
     ImGui::SameLine();
-    const bool togli = app::bottone(testo_bottone("\u2716")).mostra("\u2716##segnaposto").cliccato;
+    const bool togli = app::bottone(app::testo_bottone("\u2716")).mostra("\u2716##segnaposto").cliccato;
     app::testo_al_passaggio("Togli segnaposto");
     if (togli) app.segnaposto.reset();
   }

@@ -114,7 +114,7 @@ TEST_F(AppAggiornamenti, InstallazioneERiavvio) {
   frame_fino_al_messaggio(*a);
   ASSERT_TRUE(a->aggiornamento.e<S::Disponibile>());
 
-  const auto release = ag::clona_release(a->aggiornamento.se<S::Disponibile>()->release);
+  const ag::InfoRelease release = a->aggiornamento.se<S::Disponibile>()->release;
   ag::avvia_installazione(*a, release, d.servizi().ridisegno());
   ASSERT_TRUE(a->aggiornamento.e<S::Scaricamento>());
   auto progresso = a->aggiornamento.se<S::Scaricamento>()->progresso;

@@ -353,16 +353,4 @@ TEST(Avvio, RifiutatoDuranteLoScaricamento) {
   EXPECT_FALSE(rx.has_value());
 }
 
-TEST(Release, ClonaCopiaTutto) {
-  ag::InfoRelease a{"2.0", "note", "https://p", "https://e", std::string("https://s"), 12, true};
-  auto b = ag::clona_release(a);
-  EXPECT_EQ(b.versione, "2.0");
-  EXPECT_EQ(b.descrizione, "note");
-  EXPECT_EQ(b.pagina, "https://p");
-  EXPECT_EQ(b.url_eseguibile, "https://e");
-  EXPECT_EQ(b.url_sha256, "https://s");
-  EXPECT_EQ(b.dimensione, 12u);
-  EXPECT_TRUE(b.solo_https);
-}
-
 }  // namespace
