@@ -18,8 +18,11 @@ add_library(imgui STATIC
   ${PROJECT_SOURCE_DIR}/src/piattaforma/finestra/ganci/ganci_imgui.cpp)
 target_include_directories(imgui SYSTEM PUBLIC ${ML_IMGUI_DIR} ${ML_IMGUI_DIR}/misc/cpp ${ML_IMGUI_DIR}/misc/freetype)
 target_include_directories(imgui PUBLIC ${PROJECT_SOURCE_DIR}/src/piattaforma/finestra/ganci)
+# IMGUI_DISABLE_SSE: the toolkit's SSE path normalises every outline with the approximate
+# reciprocal square root (rsqrtss), whose last bits differ between CPU makers, so the same
+# frame would be drawn differently on different machines.
 target_compile_definitions(imgui PUBLIC IMGUI_USE_WCHAR32 IMGUI_ENABLE_FREETYPE IMGUI_DISABLE_OBSOLETE_FUNCTIONS
-  IMGUI_ENABLE_TEST_ENGINE)
+  IMGUI_ENABLE_TEST_ENGINE IMGUI_DISABLE_SSE)
 target_link_libraries(imgui PUBLIC PkgConfig::FREETYPE)
 set_target_properties(imgui PROPERTIES POSITION_INDEPENDENT_CODE ON)
 

@@ -61,18 +61,23 @@ void tasto_esc(Applicazione& app) {
   app.risultati.clear();
 }
 
-// The separator line on a panel's inner edge, drawn over its margin.
-void linea_bordo(ImVec2 a, ImVec2 b) {
+// The separator line on a panel's inner edge, drawn over its margin: one whole row or
+// column of pixels, so that it is one crisp pixel of its colour.
+void linea_bordo(ImVec2 min, ImVec2 max) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
   dl->PushClipRectFullScreen();
-  dl->AddLine(a, b, ImGui::GetColorU32(ImGuiCol_Separator), 1.0f);
+  dl->AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_Separator));
   dl->PopClipRect();
 }
+
+// The top panel's height in whole pixels, so that every panel below starts on a pixel row.
+void altezza_intera(ImGuiSizeCallbackData* d) { d->DesiredSize.y = std::ceil(d->DesiredSize.y); }
 
 float pannello_superiore(Applicazione& app, const CorpiPannelli& corpi, const ImGuiViewport* vp) {
   const float w = vp->WorkSize.x;
   ImGui::SetNextWindowPos(vp->WorkPos);
-  ImGui::SetNextWindowSizeConstraints(ImVec2(w, ALTEZZA_SUPERIORE_MIN), ImVec2(w, std::max(vp->WorkSize.y, ALTEZZA_SUPERIORE_MIN)));
+  ImGui::SetNextWindowSizeConstraints(ImVec2(w, ALTEZZA_SUPERIORE_MIN), ImVec2(w, std::max(vp->WorkSize.y, ALTEZZA_SUPERIORE_MIN)),
+                                      altezza_intera);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(18.0f, 10.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
@@ -83,7 +88,7 @@ float pannello_superiore(Applicazione& app, const CorpiPannelli& corpi, const Im
   corpi.superiore(app);
   const ImVec2 pos = ImGui::GetWindowPos();
   const float h = ImGui::GetWindowHeight();
-  linea_bordo(ImVec2(pos.x, pos.y + h - 0.5f), ImVec2(pos.x + w, pos.y + h - 0.5f));
+  linea_bordo(ImVec2(pos.x, pos.y + h - 1.0f), ImVec2(pos.x + w, pos.y + h));
   ImGui::End();
   return h;
 }
@@ -94,7 +99,7 @@ float pannello_laterale_finestra(std::vector<AzioneUi>& azioni, Applicazione& ap
   ImGuiWindow* precedente = ImGui::FindWindowByName(ID_LATERALE);
   const ImGuiID chiave = ImHashStr("larghezza");
   float larghezza = precedente ? precedente->StateStorage.GetFloat(chiave, LARGHEZZA_LATERALE) : LARGHEZZA_LATERALE;
-  larghezza = std::max(larghezza, LARGHEZZA_LATERALE_MIN);
+  larghezza = std::max(std::round(larghezza), LARGHEZZA_LATERALE_MIN);
   const float destra = vp->WorkPos.x + vp->WorkSize.x;
   const float altezza = std::max(vp->WorkPos.y + vp->WorkSize.y - y, 1.0f);
 
@@ -130,12 +135,12 @@ float pannello_laterale_finestra(std::vector<AzioneUi>& azioni, Applicazione& ap
     if (preso) finestra->StateStorage.SetFloat(chiave_presa, mx - x);
     if (tenuto) {
       const float presa = finestra->StateStorage.GetFloat(chiave_presa, 0.0f);
-      larghezza = std::max(destra - (mx - presa), LARGHEZZA_LATERALE_MIN);
+      larghezza = std::max(std::round(destra - (mx - presa)), LARGHEZZA_LATERALE_MIN);
     }
   }
   ImGui::PopClipRect();
   finestra->StateStorage.SetFloat(chiave, larghezza);
-  linea_bordo(ImVec2(x + 0.5f, y), ImVec2(x + 0.5f, y + altezza));
+  linea_bordo(ImVec2(x, y), ImVec2(x + 1.0f, y + altezza));
   ImGui::End();
   return larghezza;
 }

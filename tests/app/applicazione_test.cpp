@@ -148,13 +148,14 @@ TEST_F(AppTest, OrdineDelFrameAzioniDellaListaPrimaDiQuelleDellaMappa) {
 }
 
 namespace {
-// The x of the side panel's inner edge: its separator line, light grey between the map and
-// the white panel.
+// The x of the side panel's inner edge: its separator, one column of light grey between the
+// map and the white panel. Pixels are sampled at their centres.
 float bordo_laterale(const test_ui::Driver& d) {
   for (float x = 0; x < 1280; x += 1)
-    if (d.colore_in(ImVec2(x + 0.5f, 400)) == BIANCO) {
-      EXPECT_EQ(d.colore_in(ImVec2(x - 0.5f, 400)), GRIGIO_CHIARO);
-      return x - 1;
+    if (d.colore_in(ImVec2(x + 0.5f, 400)) != FONDO_MAPPA) {
+      EXPECT_EQ(d.colore_in(ImVec2(x + 0.5f, 400)), GRIGIO_CHIARO) << x;
+      EXPECT_EQ(d.colore_in(ImVec2(x + 1.5f, 400)), BIANCO) << x;
+      return x;
     }
   return 1280;
 }
@@ -170,9 +171,11 @@ TEST_F(AppTest, PannelliDellaFinestra) {
   EXPECT_EQ(driver_.colore_in(ImVec2(400, 400)), FONDO_MAPPA);
   EXPECT_EQ(driver_.colore_in(ImVec2(400, 10)), BIANCO);
   EXPECT_EQ(bordo_laterale(driver_), 1280 - 290);
-  // A top panel at least 20 high plus its margins, the side panel below it.
-  EXPECT_EQ(driver_.colore_in(ImVec2(400, 39)), BIANCO);
-  EXPECT_EQ(driver_.colore_in(ImVec2(400, 41)), FONDO_MAPPA);
+  // A top panel at least 20 high plus its margins, its separator on its last row, the
+  // side panel below it.
+  EXPECT_EQ(driver_.colore_in(ImVec2(400, 38.5f)), BIANCO);
+  EXPECT_EQ(driver_.colore_in(ImVec2(400, 39.5f)), GRIGIO_CHIARO);
+  EXPECT_EQ(driver_.colore_in(ImVec2(400, 40.5f)), FONDO_MAPPA);
 
   // The inner edge shows the resize pointer and drags the width; never below 96.
   driver_.muovi_mouse(ImVec2(1280 - 290 + 2, 400));

@@ -46,7 +46,11 @@ struct Driver::Osservatori : piattaforma::OsservatoreElementi, app::OsservatoreT
     e.id = id;
     e.min = min;
     e.max = max;
-    if (ctx->CurrentWindow) e.finestra = ctx->CurrentWindow->Name;
+    if (ctx->CurrentWindow) {
+      e.finestra = ctx->CurrentWindow->Name;
+      e.clip_min = ctx->CurrentWindow->ClipRect.Min;
+      e.clip_max = ctx->CurrentWindow->ClipRect.Max;
+    }
     d->elementi_.push_back(std::move(e));
   }
   void elemento_descritto(ImGuiContext* ctx, ImGuiID id, const char* etichetta, int stato) override {
@@ -294,7 +298,24 @@ std::optional<ImVec2> Driver::posizione_di(std::string_view testo) const {
   return std::nullopt;
 }
 
+void Driver::porta_in_vista(std::string_view testo) {
+  // As a user would: the wheel over the widget's scrolling window until its centre shows.
+  std::optional<float> prima;
+  for (int i = 0; i < 60; ++i) {
+    auto e = trova_elemento(testo);
+    if (!e || e->clip_max.x <= e->clip_min.x) return;
+    const ImVec2 c = e->centro();
+    const float dy = c.y < e->clip_min.y ? 1.0f : c.y >= e->clip_max.y ? -1.0f : 0.0f;
+    if (dy == 0.0f || (prima && *prima == c.y)) return;  // in view, or its window does not scroll
+    prima = c.y;
+    muovi_mouse(ImVec2((e->clip_min.x + e->clip_max.x) * 0.5f, (e->clip_min.y + e->clip_max.y) * 0.5f));
+    rotella(dy);
+    frame();
+  }
+}
+
 bool Driver::clicca(std::string_view testo, int tasto) {
+  porta_in_vista(testo);
   auto p = posizione_di(testo);
   if (!p) return false;
   clic(*p, tasto);

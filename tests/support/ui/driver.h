@@ -54,6 +54,7 @@ struct ElementoVisto {
   ImVec2 min, max;
   int stato = 0;           // ImGuiItemStatusFlags
   std::string finestra;
+  ImVec2 clip_min, clip_max;  // the visible part of its window
 
   ImVec2 centro() const { return ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f); }
   const std::string& testo() const { return visibile_; }
@@ -156,7 +157,10 @@ class Driver {
   bool finestra_visibile(std::string_view nome) const;
   // Where a click on `testo` lands: a widget with that label, else a text drawn with it.
   std::optional<ImVec2> posizione_di(std::string_view testo) const;
-  // Clicks the widget or text shown as `testo`; false (and no frames) when nothing shows it.
+  // Scrolls the widget's window with the wheel until the widget's centre is visible.
+  void porta_in_vista(std::string_view testo);
+  // Clicks the widget or text shown as `testo` (scrolled into view first); false (and no
+  // click) when nothing shows it.
   bool clicca(std::string_view testo, int tasto = 0);
   bool doppio_clic_su(std::string_view testo);
   // Moves the pointer over it and runs a frame (for hover texts and tooltips).

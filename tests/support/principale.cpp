@@ -1,0 +1,53 @@
+// The main of every test program: before any test runs, the process gets a user of its
+// own (home, config, cache, data and temporary folders in one fresh folder), so that no
+// test reads or writes the real user's settings, data file or tile cache, whatever the
+// machine holds there. The folder is removed at the end.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void imposta(const char* nome, const fs::path& p) {
+#ifdef _WIN32
+  _wputenv_s(fs::path(nome).c_str(), p.c_str());
+#else
+  ::setenv(nome, p.c_str(), 1);
+#endif
+}
+
+fs::path utente_del_processo() {
+  std::random_device rd;
+  const fs::path radice = fs::temp_directory_path() /
+                          ("ml-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+  for (const char* sotto : {"home", "config", "cache", "data", "state", "tmp"})
+    fs::create_directories(radice / sotto);
+  imposta("HOME", radice / "home");
+  imposta("XDG_CONFIG_HOME", radice / "config");
+  imposta("XDG_CACHE_HOME", radice / "cache");
+  imposta("XDG_DATA_HOME", radice / "data");
+  imposta("XDG_STATE_HOME", radice / "state");
+  imposta("TMPDIR", radice / "tmp");
+#ifdef _WIN32
+  imposta("TMP", radice / "tmp");
+  imposta("TEMP", radice / "tmp");
+#endif
+  return radice;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const fs::path radice = utente_del_processo();
+  const int esito = RUN_ALL_TESTS();
+  std::error_code ec;
+  fs::remove_all(radice, ec);
+  return esito;
+}
