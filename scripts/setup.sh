@@ -21,7 +21,7 @@ PROGRAMMA=(
 PROVE=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libbrotli-dev
-  xvfb xauth xdotool openbox
+  xvfb xauth xdotool openbox libxdamage-dev libxtst-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix
   python3 libvips-tools
