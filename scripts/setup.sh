@@ -25,7 +25,7 @@ PROVE=(
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix
   python3 libvips-tools
-  desktop-file-utils appstream
+  desktop-file-utils appstream icoutils
 )
 
 case "${1:-}" in
