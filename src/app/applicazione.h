@@ -47,6 +47,8 @@ struct Applicazione : model::StatoDati {
   std::optional<mappa_widget::Posizione> posizione_menu;
   std::optional<std::uint64_t> da_eliminare;
   std::optional<std::vector<model::Categoria>> categorie_in_modifica;
+  // Whether the hint on deleted categories stands (until the next press, key or text).
+  bool avviso_categorie_eliminate = false;
   bool impostazioni_aperte = false;
   std::optional<ModuloLavoro> modulo;
   // Place search: the text of the search box, the hits under it, the red marker, and the
