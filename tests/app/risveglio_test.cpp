@@ -45,17 +45,22 @@ std::string fotografia(const test_ui::Driver& d) {
   return ::testing::AssertionFailure() << "after the wake-up:\n" << prima << "settled:\n" << dopo;
 }
 
-// Whether the widget (its label, or its own id where it draws its text itself) lies whole
-// inside the visible part of its window.
 std::optional<test_ui::ElementoVisto> elemento(const test_ui::Driver& d, std::string_view etichetta) {
   for (const auto& e : d.elementi())
     if (e.testo() == etichetta || e.etichetta == "##" + std::string(etichetta) || e.etichetta == etichetta) return e;
   return std::nullopt;
 }
-bool intero(const test_ui::Driver& d, std::string_view etichetta) {
-  auto e = elemento(d, etichetta);
-  return e && e->min.x >= e->clip_min.x && e->max.x <= e->clip_max.x && e->min.y >= e->clip_min.y &&
-         e->max.y <= e->clip_max.y;
+// Whether the text (or the widget, where the toolkit draws the text itself) lies whole
+// inside the visible part of its window.
+bool intero(const test_ui::Driver& d, std::string_view testo) {
+  auto t = d.trova_testo(testo);
+  if (!t) {
+    auto e = elemento(d, testo);
+    return e && e->min.x >= e->clip_min.x && e->max.x <= e->clip_max.x && e->min.y >= e->clip_min.y &&
+           e->max.y <= e->clip_max.y;
+  }
+  return t->pos.x >= t->clip_min.x && t->pos.x + t->dimensione_area.x <= t->clip_max.x &&
+         t->pos.y >= t->clip_min.y && t->pos.y + t->dimensione_area.y <= t->clip_max.y;
 }
 
 class Risveglio : public ::testing::Test {
