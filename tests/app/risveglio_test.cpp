@@ -144,7 +144,8 @@ TEST_F(Risveglio, SuggerimentoDelPinConLAnteprimaAppenaCaricata) {
   // The whole picture and the text lines below it, inside the tooltip.
   bool immagine = false;
   for (const auto& tr : d.triangoli()) {
-    if (!d.servizi().texture_per_id(tr.texture)) continue;
+    const auto* tex = d.servizi().texture_per_id(tr.texture);
+    if (!tex || tex->nome.rfind("anteprima:", 0) != 0) continue;
     immagine = true;
     for (const auto& v : tr.v) {
       EXPECT_GE(v.pos.x, t->min.x);
