@@ -87,6 +87,8 @@ struct ContestoApp {
   // The automatic update check at start, when the settings ask for it. Tests that build
   // the application turn it off, so that none of them reaches the network.
   bool controllo_all_avvio = true;
+  // How the update check reaches its server; tests trust their local certificate.
+  aggiornamenti::ParametriAggiornamento parametri_aggiornamento = {};
 };
 
 // Builds the application on the UI thread, inside a toolkit context, before the first frame:
