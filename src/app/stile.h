@@ -8,6 +8,7 @@
 namespace app {
 
 static_assert(sizeof(ImWchar) == 4, "the toolkit must be built with 32-bit characters");
+static_assert(IMGUI_VERSION_NUM == 18600, "the code is written against Dear ImGui 1.86");
 
 // Palette.
 inline constexpr ImU32 rgb(int r, int g, int b, int a = 255) { return IM_COL32(r, g, b, a); }
@@ -53,6 +54,15 @@ ImFont* font_karla(float dimensione, bool grassetto);
 void imposta_tema_chiaro(ImGuiStyle& stile);
 // Text styles and spacing.
 void imposta_stile(ImGuiStyle& stile);
+
+// While it lives, the toolkit's frames take the fill of a control at rest (checkbox, combo,
+// progress bar) instead of the white of a text field.
+struct FondoControllo {
+  FondoControllo();
+  ~FondoControllo();
+  FondoControllo(const FondoControllo&) = delete;
+  FondoControllo& operator=(const FondoControllo&) = delete;
+};
 
 // Fonts, theme and spacing on the current context: what the construction does first.
 // The atlas must already hold the fonts (carica_font).
