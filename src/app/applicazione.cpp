@@ -11,6 +11,7 @@
 #include "app/dati_app.h"
 #include "app/finestra_impostazioni.h"
 #include "app/dialoghi.h"
+#include "app/ombra.h"
 #include "app/pannello_laterale.h"
 #include "app/stile.h"
 #include "app/versione.h"
@@ -199,6 +200,7 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   if (!font_caricati(*io.Fonts)) carica_font(*io.Fonts, c.densita);
   // 2–4. Light theme whatever the system's, the light visuals, text styles and spacing.
   applica_aspetto();
+  installa_ombre(ImGui::GetCurrentContext());
   // 5. Settings, with the one-time migration from the legacy folder.
   app->impostazioni = model::carica_impostazioni();
   // 6. Tile layers, all sharing the tile cache folder.

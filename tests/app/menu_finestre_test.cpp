@@ -3,10 +3,12 @@
 
 #include <imgui_internal.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
+#include "app/ombra.h"
 #include "app/stile.h"
 #include "support/ui/driver.h"
 
@@ -163,4 +165,45 @@ TEST_F(MenuFinestre, CampiDiTestoBianchiCaselleGrigie) {
   auto casella = d_.trova_elemento("Etichette");
   ASSERT_TRUE(casella);
   EXPECT_EQ(d_.colore_in(ImVec2(casella->min.x + 2.5f, casella->min.y + 2.5f)), FONDO_RIPOSO);
+}
+
+TEST(Ombra, ProfiloDellOmbra) {
+  const ImVec2 a(100, 100), b(300, 200);
+  // Strongest under the window, about half on its edges, gone 2 blur radii away; lower
+  // than above by the offset.
+  EXPECT_NEAR(alfa_ombra(a, b, ImVec2(200, 156)), 28.0f, 0.5f);
+  EXPECT_NEAR(alfa_ombra(a, b, ImVec2(100, 150)), 14.0f, 0.5f);
+  EXPECT_NEAR(alfa_ombra(a, b, ImVec2(200, 206)), 14.0f, 0.5f);
+  EXPECT_LT(alfa_ombra(a, b, ImVec2(200, 254)), 0.5f);
+  EXPECT_GT(alfa_ombra(a, b, ImVec2(200, 210)), alfa_ombra(a, b, ImVec2(200, 90)));
+}
+
+TEST_F(MenuFinestre, OmbraSottoMenuEDialoghi) {
+  // The map's menu over the plain map fill: darker just below its lower edge, unchanged
+  // far from it, the menu itself white.
+  d_.clic_destro(ImVec2(300, 300));
+  d_.frames(2);
+  auto p = popup();
+  ASSERT_TRUE(p);
+  const float x = std::floor((p->min.x + p->max.x) * 0.5f) + 0.5f;
+  const ImU32 sotto = d_.colore_in(ImVec2(x, p->max.y + 4.5f));
+  const ImU32 lontano = d_.colore_in(ImVec2(x, p->max.y + 60.5f));
+  EXPECT_EQ(lontano, FONDO_MAPPA);
+  EXPECT_NE(sotto, FONDO_MAPPA);
+  EXPECT_LT(sotto & 0xFF, FONDO_MAPPA & 0xFF);
+  EXPECT_EQ(d_.colore_in(ImVec2(p->max.x - 3.5f, p->max.y - 3.5f)), BIANCO);
+  d_.tasto(ImGuiKey_Escape);
+  d_.frames(2);
+
+  // The delete confirmation over its backdrop.
+  app_->da_eliminare = 2;
+  d_.frames(3);
+  std::optional<test_ui::FinestraVista> dialogo;
+  for (const auto& f : d_.finestre())
+    if (f.nome.find("##sfondo") == std::string::npos && f.in_primo_piano) dialogo = f;
+  ASSERT_TRUE(dialogo);
+  const float xd = std::floor((dialogo->min.x + dialogo->max.x) * 0.5f) + 0.5f;
+  const ImU32 d_sotto = d_.colore_in(ImVec2(xd, dialogo->max.y + 4.5f));
+  const ImU32 d_lontano = d_.colore_in(ImVec2(xd, dialogo->max.y + 60.5f));
+  EXPECT_LT(d_sotto & 0xFF, d_lontano & 0xFF);
 }
