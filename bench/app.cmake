@@ -9,3 +9,5 @@ target_compile_definitions(bench_app_avvio PRIVATE ML_PROGRAMMA="$<TARGET_FILE:v
 # The side panel alone: steady frames with many jobs, and the rebuilds of its sorted list.
 ml_bench(bench_app_pannello SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/pannello_laterale.cpp DEPS ml_test_ui)
 target_include_directories(bench_app_pannello PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+# The font atlas: build time and size.
+ml_bench(bench_app_font SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/font.cpp DEPS ml_ui)

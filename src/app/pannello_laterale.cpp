@@ -141,7 +141,7 @@ void legenda(Applicazione& app, const ElencoLavori& elenco, float w) {
     else
       dl->AddRectFilled(q0, q1, colore_di(c.colore));
     const ImU32 col = (!nascosta || r.passato) ? NERO : GRIGIO_RIGHE;
-    const TestoKarla t = testo_karla(testo, 11.5f, col, !nascosta, 1.5f);
+    const TestoKarla t = testo_karla(testo, nascosta ? ruolo::LEGENDA_NASCOSTA : ruolo::LEGENDA, col);
     const ImVec2 dim = t.misura();
     t.disegna(dl, ImVec2(r.min.x + 16.0f, std::floor(mezzo - dim.y * 0.5f)));
     if (r.passato) mano_e_suggerimento("Mostra / nascondi");
@@ -157,7 +157,7 @@ void legenda(Applicazione& app, const ElencoLavori& elenco, float w) {
 }  // namespace
 
 void pulsante_ricarica(Applicazione& app, ImVec2 min, ImVec2 max) {
-  const TestoKarla t = testo_karla("\xE2\x9F\xB3 Ricarica", 10.5f, GRIGIO, false, 1.2f);
+  const TestoKarla t = testo_karla("\xE2\x9F\xB3 Ricarica", ruolo::DIDASCALIA, GRIGIO);
   const ImVec2 dim = t.misura();
   ImGui::SetCursorScreenPos(
       ImVec2(max.x - dim.x, std::floor((min.y + max.y - dim.y) * 0.5f)));
@@ -172,10 +172,10 @@ void pulsante_ricarica(Applicazione& app, ImVec2 min, ImVec2 max) {
 
 void intestazione_lista(Applicazione& app, float w) {
   const ImVec2 inizio = ImGui::GetCursorScreenPos();
-  const float alto = std::max(26.0f, ImGui::GetStyle().FramePadding.y * 2);
+  const float alto = std::max(ALTEZZA_CONTROLLO, ImGui::GetStyle().FramePadding.y * 2);
   char buf[48];
   std::snprintf(buf, sizeof buf, "Lavori (%zu)", app.archivio.lavori.size());
-  const TestoKarla t = testo_karla(buf, 12.0f, ROSSO_ACCENTO, false, 1.2f);
+  const TestoKarla t = testo_karla(buf, ruolo::INTESTAZIONE, ROSSO_ACCENTO);
   const ImVec2 dim = t.misura();
   t.disegna(ImGui::GetWindowDrawList(), ImVec2(inizio.x, std::floor(inizio.y + (alto - dim.y) * 0.5f)));
   pulsante_ricarica(app, ImVec2(inizio.x + dim.x, inizio.y), ImVec2(inizio.x + w, inizio.y + alto));
@@ -191,7 +191,7 @@ float riga_y(const ElencoLavori& elenco, std::size_t k, float sp) {
 }
 
 TestoKarla testo_lista_vuota(float w) {
-  TestoKarla t = testo_karla(LISTA_VUOTA, TESTO_CORPO, GRIGIO, false, 0.0f);
+  TestoKarla t = testo_karla(LISTA_VUOTA, ruolo::CORPO, GRIGIO);
   t.larghezza_max = std::max(w, 1.0f);
   return t;
 }
@@ -248,11 +248,11 @@ void righe_lista(const ElencoLavori& elenco, Applicazione& app, std::vector<Azio
     const model::Colore quadro = l.colore ? *l.colore : model::categoria_di(app.archivio, l).colore;
     dl->AddRectFilled(ImVec2(r.min.x, r.min.y + 5.0f), ImVec2(r.min.x + 8.0f, r.min.y + 13.0f),
                       colore_di(quadro));
-    TestoKarla t = testo_karla(titolo, 12.0f, col, selezionato, 1.5f);
+    TestoKarla t = testo_karla(titolo, selezionato ? ruolo::RIGA_SELEZIONATA : ruolo::RIGA, col);
     t.testo = taglia_riga(t, w_testo);
     t.disegna(dl, ImVec2(r.min.x + 16.0f, r.min.y + 2.0f));
     if (con_cliente) {
-      TestoKarla c = testo_karla(l.cliente, 12.0f, GRIGIO, false, 0.0f);
+      TestoKarla c = testo_karla(l.cliente, ruolo::CLIENTE_RIGA, GRIGIO);
       c.testo = taglia_riga(c, w_testo);
       c.disegna(dl, ImVec2(r.min.x + 16.0f, r.min.y + 18.0f));
     }
@@ -280,7 +280,7 @@ void pannello_laterale(std::vector<AzioneUi>& azioni, Applicazione& app) {
   spazio(30.0f);
   for (const std::string* s : {&app.impostazioni.titolo, &app.impostazioni.sottotitolo}) {
     const std::string_view t = model::taglia_spazi(*s);
-    if (!t.empty()) etichetta(testo_karla(t, 15.0f, NERO, true, 1.0f).con_larghezza(w));
+    if (!t.empty()) etichetta(testo_karla(t, ruolo::TITOLO_LAVORO, NERO).con_larghezza(w));
   }
   separatore();
   pulsante_posizionamento(app, w);
@@ -305,7 +305,7 @@ void pannello_laterale(std::vector<AzioneUi>& azioni, Applicazione& app) {
   const std::string piede =
       std::string(titolo.empty() ? std::string_view(NOME_APPLICAZIONE) : titolo) + " \xC2\xB7 versione " +
       VERSIONE;
-  etichetta(testo_karla(piede, 9.5f, GRIGIO, false, 1.0f));
+  etichetta(testo_karla(piede, ruolo::PIEDE, GRIGIO));
   azioni.insert(azioni.end(), locali.begin(), locali.end());
 }
 
