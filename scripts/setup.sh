@@ -13,7 +13,7 @@ PACCHETTI=(
   libjpeg62-turbo-dev libpng-dev libwebp-dev libstb-dev libexif-dev
   libcpp-httplib-dev zlib1g-dev libbrotli-dev libicu-dev
   fonts-karla fonts-dejavu-core fonts-symbola
-  xvfb xauth xdotool
+  xvfb xauth xdotool libxdamage-dev libxtst-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix
   python3 libvips-tools
