@@ -44,8 +44,13 @@ std::optional<std::string> apri_cartella(const std::string& percorso) {
   // named like an option ("-x") cannot be taken for one.
   std::filesystem::path assoluto = std::filesystem::absolute(p, ec);
   if (ec) assoluto = p;
-  if (piattaforma::Errore e = avvio()({GESTORE_FILE, piattaforma::testo_da_percorso(assoluto)}))
+  if (piattaforma::Errore e = avvio()({GESTORE_FILE, piattaforma::testo_da_percorso(assoluto)})) {
+    // The system's text for a missing program ("No such file or directory") does not say
+    // which one is missing.
+    if (!piattaforma::programma_trovato(GESTORE_FILE))
+      return std::string("Impossibile aprire la cartella: ") + GESTORE_FILE + " non trovato";
     return "Impossibile aprire la cartella: " + *e;
+  }
   return std::nullopt;
 }
 
