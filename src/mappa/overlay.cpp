@@ -157,7 +157,12 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
   // 3. The map's context menu, opened only by a right click that no area took.
   mappa_widget::RispostaMappa per_menu = m;
   per_menu.cliccata_secondario = destro_mappa;
-  if (per_menu.inizia_menu_contestuale()) {
+  bool menu_aperto = false;
+  {
+    const app::MargineMenu margine;
+    menu_aperto = per_menu.inizia_menu_contestuale();
+  }
+  if (menu_aperto) {
     static const std::optional<mappa_widget::Posizione> vuota;
     if (in.servizi) menu_mappa(in.posizione_menu ? *in.posizione_menu : vuota, azioni, *in.servizi);
     ImGui::EndPopup();
@@ -207,7 +212,12 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     if (cliccata(f.area) && !posizionando) azioni.push_back(app::AzioneUi::apri_cartella(l.id));
     const ImGuiID id_menu = id_menu_pin(l.id);
     if (cliccata_destro(f.area)) ImGui::OpenPopupEx(id_menu);
-    if (ImGui::IsPopupOpen(id_menu, 0) && ImGui::BeginPopupEx(id_menu, FLAG_MENU)) {
+    bool menu = false;
+    if (ImGui::IsPopupOpen(id_menu, 0)) {
+      const app::MargineMenu margine;
+      menu = ImGui::BeginPopupEx(id_menu, FLAG_MENU);
+    }
+    if (menu) {
       menu_pin(l, azioni);
       ImGui::EndPopup();
     }
