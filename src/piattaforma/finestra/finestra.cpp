@@ -1,5 +1,6 @@
 #include "piattaforma/finestra/finestra.h"
 #include "piattaforma/finestra/scadenza.h"
+#include "piattaforma/impronta_frame.h"
 
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
@@ -60,8 +61,11 @@ class ServiziGlfw : public ServiziUi {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(0x0CF2 /* GL_UNPACK_ROW_LENGTH */, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, larghezza, altezza, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    ++generazione_;
     return std::make_shared<TextureGl>(id, nome, larghezza, altezza);
   }
+  // Grows with every texture made: a freed id can come back with other pixels.
+  std::uint64_t generazione_texture() const { return generazione_; }
 
   void copia_appunti(const std::string& testo) override { glfwSetClipboardString(w_, testo.c_str()); }
   bool apri_url(const std::string& url) override { return apri_indirizzo(url); }
@@ -89,6 +93,7 @@ class ServiziGlfw : public ServiziUi {
 
   GLFWwindow* w_;
   std::shared_ptr<Scadenza> scadenza_;
+  std::uint64_t generazione_ = 0;
 };
 
 // Every input event asks for a couple of frames more: the toolkit settles hover and popups
@@ -103,6 +108,13 @@ void cb_rotella(GLFWwindow*, double, double) { segna_input(); }
 void cb_entra(GLFWwindow*, int) { segna_input(); }
 void cb_fuoco(GLFWwindow*, int) { segna_input(); }
 void cb_dimensione(GLFWwindow*, int, int) { segna_input(); }
+// The window's contents were lost (uncovered, resized): the next frame is drawn even when
+// it equals the last one.
+std::atomic<bool> g_contenuto_perso{true};
+void cb_rinfresca(GLFWwindow*) {
+  g_contenuto_perso = true;
+  segna_input();
+}
 
 }  // namespace
 
@@ -146,6 +158,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   glfwSetCursorEnterCallback(w, cb_entra);
   glfwSetWindowFocusCallback(w, cb_fuoco);
   glfwSetFramebufferSizeCallback(w, cb_dimensione);
+  glfwSetWindowRefreshCallback(w, cb_rinfresca);
 
   IMGUI_CHECKVERSION();
   ImGuiContext* ctx = ImGui::CreateContext();
@@ -173,6 +186,8 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   GLFWcursor* mirino = nullptr;
   bool mirino_attivo = false;
   const auto massimo = std::chrono::seconds(5);
+  std::uint64_t ultima_impronta = 0;
+  int ultimo_fw = -1, ultimo_fh = -1;
   while (!glfwWindowShouldClose(w)) {
     const auto adesso = Orologio::now();
     auto fino = adesso + massimo;
@@ -209,6 +224,13 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
     ImGui::Render();
     int fw = 0, fh = 0;
     glfwGetFramebufferSize(w, &fw, &fh);
+    // A frame equal to the one on screen is neither drawn nor swapped.
+    const std::uint64_t impronta = impronta_frame(*ImGui::GetDrawData(), servizi.generazione_texture());
+    const bool perso = g_contenuto_perso.exchange(false);
+    if (!perso && impronta == ultima_impronta && fw == ultimo_fw && fh == ultimo_fh) continue;
+    ultima_impronta = impronta;
+    ultimo_fw = fw;
+    ultimo_fh = fh;
     glViewport(0, 0, fw, fh);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
