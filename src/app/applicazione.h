@@ -47,6 +47,8 @@ struct Applicazione : model::StatoDati {
   std::optional<mappa_widget::Posizione> posizione_menu;
   std::optional<std::uint64_t> da_eliminare;
   std::optional<std::vector<model::Categoria>> categorie_in_modifica;
+  // Whether the hint on deleted categories stands (until the next press, key or text).
+  bool avviso_categorie_eliminate = false;
   bool impostazioni_aperte = false;
   std::optional<ModuloLavoro> modulo;
   // Place search: the text of the search box, the hits under it, the red marker, and the
@@ -85,6 +87,8 @@ struct ContestoApp {
   // The automatic update check at start, when the settings ask for it. Tests that build
   // the application turn it off, so that none of them reaches the network.
   bool controllo_all_avvio = true;
+  // How the update check reaches its server; tests trust their local certificate.
+  aggiornamenti::ParametriAggiornamento parametri_aggiornamento = {};
 };
 
 // Builds the application on the UI thread, inside a toolkit context, before the first frame:

@@ -116,8 +116,24 @@ void salva_categorie(Applicazione& app, std::vector<model::Categoria> categorie)
   app.categorie_in_modifica.reset();
 }
 
+namespace {
+
+// A press, a key or typed text in this frame (the pointer moving alone is none).
+bool evento_di_input() {
+  const ImGuiIO& io = ImGui::GetIO();
+  for (int b = 0; b < IM_ARRAYSIZE(io.MouseDown); ++b)
+    if (io.MouseClicked[b] || io.MouseReleased[b]) return true;
+  if (io.MouseWheel != 0.0f || io.MouseWheelH != 0.0f || io.InputQueueCharacters.Size > 0) return true;
+  for (int k = 0; k < IM_ARRAYSIZE(io.KeysDown); ++k)
+    if (io.KeysDown[k] && io.KeysDownDuration[k] == 0.0f) return true;
+  return false;
+}
+
+}  // namespace
+
 void editor_categorie(Applicazione& app) {
   if (!app.categorie_in_modifica) app.categorie_in_modifica = model::clona_categorie(app.archivio.categorie);
+  if (app.avviso_categorie_eliminate && evento_di_input()) app.avviso_categorie_eliminate = false;
   std::vector<model::Categoria>& copia = *app.categorie_in_modifica;
   const std::size_t n = copia.size();
 
@@ -153,12 +169,15 @@ void editor_categorie(Applicazione& app) {
     ImGui::SameLine();
     if (bottone_testo("Annulla modifiche").cliccato) annulla = true;
   }
-  if (eliminata) suggerimento_str("I PIN delle categorie eliminate passano alla prima categoria.");
+  if (eliminata) app.avviso_categorie_eliminate = true;
+  if (app.avviso_categorie_eliminate)
+    suggerimento_str("I PIN delle categorie eliminate passano alla prima categoria.");
 
   if (salva) {
     salva_categorie(app, model::clona_categorie(copia));
   } else if (annulla) {
     app.categorie_in_modifica.reset();
+    app.avviso_categorie_eliminate = false;
   }
 }
 

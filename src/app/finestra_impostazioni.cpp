@@ -137,6 +137,10 @@ void applica_richieste_impostazioni(Applicazione& app, const RichiesteImpostazio
       model::sposta_file_dati(app, r.scelta_file_dati->percorso);
     else
       model::apri_file_dati(app, r.scelta_file_dati->percorso);
+    // The editor's copy belonged to the archive just replaced: it takes the new file's
+    // categories, so that a click on "Salva categorie" cannot write the old ones into it.
+    app.categorie_in_modifica.reset();
+    app.avviso_categorie_eliminate = false;
     ++app.revisione_archivio;
     salva_vista_mappa(app);
   }

@@ -18,6 +18,7 @@
 #include "app/dati_app.h"
 #include "app/dialoghi.h"
 #include "app/stile.h"
+#include "app/taglio.h"
 #include "app/testo.h"
 #include "mappa/pin.h"
 #include "model/percorsi.h"
@@ -32,6 +33,8 @@ namespace {
 constexpr const char* NOME_MANCANTE = "Inserisci il nome del lavoro.";
 constexpr const char* TITOLO_SFOGLIA = "Scegli la cartella del lavoro";
 constexpr const char* TITOLO_IMMAGINE = "Immagine di anteprima";
+// As wide as the name field.
+constexpr float LARGHEZZA_STATO_CARTELLA = 320.0f;
 
 // Metadata readable and a directory, links followed.
 bool cartella_esistente(const std::string& p) {
@@ -98,7 +101,11 @@ void riga_cartella(ModuloLavoro& m, RichiesteModulo& r) {
 void riga_stato_cartella(const Applicazione& app, const ModuloLavoro& m) {
   const StatoCartella s = stato_cartella(app, m.lavoro.cartella);
   const std::string testo = (s.esiste ? "\u2714 " : "\u26A0 ") + s.percorso;
-  etichetta(testo_karla(testo, TESTO_CORPO, s.esiste ? VERDE_CONFERMA : ARANCIO_AVVISO, false, 0.0f));
+  // A long path is cut so that the form keeps its width; the whole of it on hover.
+  TestoKarla t = testo_karla(testo, TESTO_CORPO, s.esiste ? VERDE_CONFERMA : ARANCIO_AVVISO, false, 0.0f);
+  t.testo = taglia_riga(t, LARGHEZZA_STATO_CARTELLA);
+  const Risposta r = etichetta(t);
+  if (r.passato && t.testo != testo) testo_al_passaggio(s.percorso);
 }
 
 // A category's name in its own colour, in the Body style.

@@ -195,9 +195,18 @@ TEST_F(ImpostazioniTest, EliminareESalvarePortaIPinAllaPrimaCategoria) {
   auto cestini = elementi("\U0001F5D1");
   ASSERT_EQ(cestini.size(), 3u);
   driver_.clic(cestini[2].centro());
-  // The hint shows in the frame of the deletion only.
+  // The hint stays in the frames the loop draws by itself, and while the pointer only
+  // moves; the next press takes it away.
   EXPECT_EQ(a().categorie_in_modifica->size(), 2u);
   EXPECT_TRUE(driver_.trova_testo("I PIN delle categorie eliminate", true));
+  driver_.frames(3);
+  EXPECT_TRUE(driver_.trova_testo("I PIN delle categorie eliminate", true));
+  driver_.muovi_mouse(ImVec2(5, 5));
+  driver_.frames(2);
+  EXPECT_TRUE(driver_.trova_testo("I PIN delle categorie eliminate", true));
+  driver_.mouse_giu();
+  driver_.frame();
+  driver_.mouse_su();
   driver_.frame();
   EXPECT_FALSE(driver_.trova_testo("I PIN delle categorie eliminate", true));
   // A new one after deleting id 3 gets 4.
@@ -281,6 +290,26 @@ TEST_F(ImpostazioniTest, ApriFileEsistenteSostituisceLArchivio) {
   ASSERT_EQ(a().archivio.lavori.size(), 1u);
   EXPECT_EQ(a().archivio.lavori[0].nome, "Altro archivio");
   EXPECT_EQ(impostazioni_su_file().file_dati, p.string());
+}
+
+TEST_F(ImpostazioniTest, LEditorPrendeLeCategorieDelFileAperto) {
+  model::Archivio altro;
+  altro.categorie = {cat(5, "Uno"), cat(6, "Due")};
+  const fs::path p = utente_.radice() / "altro.json";
+  prova_app::scrivi(p, model::scrivi_archivio(altro));
+  apri();
+  // Edits on the categories of the file open so far…
+  (*a().categorie_in_modifica)[0].nome = "Cambiata";
+  driver_.frame();
+  EXPECT_TRUE(abilitato("Salva categorie"));
+  // …are dropped when another file replaces the archive: the editor shows its categories.
+  driver_.servizi().risposte_dialoghi.push_back(p.string());
+  clicca("Apri file esistente\u2026");
+  driver_.frame();
+  ASSERT_TRUE(a().categorie_in_modifica);
+  EXPECT_TRUE(app::categorie_uguali(*a().categorie_in_modifica, altro.categorie));
+  EXPECT_FALSE(abilitato("Salva categorie"));
+  EXPECT_EQ(su_file(p).categorie[0].nome, "Uno");
 }
 
 TEST_F(ImpostazioniTest, FileIllegibileApertoNonVieneMaiSovrascritto) {

@@ -106,6 +106,30 @@ class ModuloTest : public ::testing::Test {
     EXPECT_TRUE(r.ok()) << r.error;
     return r.ok() ? *r.value : model::Archivio{};
   }
+  // The folder status line as the user reads it: what the row shows or, where a long path
+  // is cut, the mark and the whole path of its hover text.
+  std::string stato_letto(const test_ui::TestoVisto& vista) {
+    // Where the window has settled.
+    driver_.frames(2);
+    const auto ora = driver_.trova_testo(vista.testo.substr(0, vista.testo.find(' ') + 1), true);
+    EXPECT_TRUE(ora);
+    const test_ui::TestoVisto riga = ora ? *ora : vista;
+    const std::string puntini = "\xE2\x80\xA6";
+    if (riga.testo.size() < puntini.size() || riga.testo.substr(riga.testo.size() - puntini.size()) != puntini)
+      return riga.testo;
+    EXPECT_LE(riga.dimensione_area.x, 320.0f);
+    const std::string segno = riga.testo.substr(0, riga.testo.find(' ') + 1);
+    driver_.muovi_mouse(ImVec2(riga.pos.x + 20, riga.pos.y + 5));
+    driver_.frames(2);
+    std::string intero;
+    for (const auto& t : driver_.testi())
+      if (t.finestra.rfind("##Tooltip", 0) == 0) intero = t.testo;
+    driver_.muovi_mouse(ImVec2(-100, -100));
+    driver_.frame();
+    EXPECT_EQ(riga.testo.substr(0, riga.testo.size() - puntini.size()),
+              (segno + intero).substr(0, riga.testo.size() - puntini.size()));
+    return segno + intero;
+  }
   void dati_in(const fs::path& p) {
     a().impostazioni.file_dati = p.string();
     a().mtime_dati.reset();
@@ -344,9 +368,35 @@ TEST_F(ModuloTest, RigaStatoCartella) {
     }
     auto riga = driver_.trova_testo(c.segno, true);
     ASSERT_TRUE(riga) << c.cartella << "\n" << driver_.descrivi();
-    EXPECT_EQ(riga->testo, std::string(c.segno) + c.cartella);
+    EXPECT_EQ(stato_letto(*riga), std::string(c.segno) + c.cartella);
     EXPECT_EQ(riga->colore, c.colore);
   }
+}
+
+TEST_F(ModuloTest, PercorsoLungoTagliatoLaLarghezzaResta) {
+  apri_nuovo("Villa");
+  m().lavoro.cartella = "Villa";
+  driver_.frames(3);
+  auto finestra = [&] {
+    for (const auto& f : driver_.finestre())
+      if (f.in_primo_piano) return f;
+    return test_ui::FinestraVista{};
+  };
+  const float larghezza = finestra().max.x - finestra().min.x;
+  const std::string lungo = (utente_.radice() / "Archivio lavori dello studio" / "2026" /
+                             "Ristrutturazione della scuola elementare di Vadora con palestra")
+                                .string();
+  m().lavoro.cartella = lungo;
+  driver_.frames(3);
+  EXPECT_EQ(finestra().max.x - finestra().min.x, larghezza);
+  auto riga = driver_.trova_testo("\u26A0 ", true);
+  ASSERT_TRUE(riga) << driver_.descrivi();
+  EXPECT_LE(riga->dimensione_area.x, 320.0f);
+  EXPECT_EQ(riga->testo.substr(riga->testo.size() - 3), "\xE2\x80\xA6");
+  // The whole path on hover.
+  driver_.muovi_mouse(ImVec2(riga->pos.x + 20, riga->pos.y + 5));
+  driver_.frames(2);
+  EXPECT_TRUE(driver_.trova_testo(lungo)) << driver_.descrivi();
 }
 
 TEST_F(ModuloTest, SfogliaDaIlNomeSoloSeVuoto) {
@@ -388,7 +438,7 @@ TEST_F(ModuloTest, SfogliaDaIlNomeSoloSeVuoto) {
   EXPECT_EQ(m().lavoro.cartella, "Villa Rossi");
   auto riga = driver_.trova_testo("\u2714 ", true);
   ASSERT_TRUE(riga) << driver_.descrivi();
-  EXPECT_EQ(riga->testo, "\u2714 " + (base / "Villa Rossi").string());
+  EXPECT_EQ(stato_letto(*riga), "\u2714 " + (base / "Villa Rossi").string());
 }
 
 TEST_F(ModuloTest, ScegliImmagineSenzaCartellaPercorsoAssoluto) {
