@@ -19,6 +19,7 @@
 #include "model/file_dati.h"
 #include "model/impostazioni.h"
 #include "ricerca/barra_superiore.h"
+#include "testo/utf8.h"
 
 namespace app {
 namespace {
@@ -182,7 +183,7 @@ void pannello_centrale(std::vector<AzioneUi>& azioni, Applicazione& app, const C
 double zoom_iniziale(double z) { return (z >= 0.0 && z <= 26.0) ? z : 16.0; }
 
 std::string titolo_finestra(const std::string& titolo) {
-  std::string_view t = model::taglia_spazi(titolo);
+  std::string_view t = testo::rifila(titolo);
   if (t.empty()) t = NOME_APPLICAZIONE;
   std::string out(t);
   out += "  \xC2\xB7  v";  // two blanks, a middle dot, two blanks
