@@ -13,6 +13,7 @@
 #include "aggiornamenti/ui_aggiornamenti.h"
 #include "app/applicazione.h"
 #include "app/dati_app.h"
+#include "app/didascalia.h"
 #include "app/editor_categorie.h"
 #include "app/stile.h"
 #include "app/testo.h"
@@ -28,7 +29,7 @@ namespace {
 const piattaforma::FiltroFile FILTRO_JSON{"JSON", {"json"}};
 
 void intestazione(const char* testo) { etichetta(testo_karla(testo, 12.0f, ROSSO_ACCENTO, false, 1.2f)); }
-void etichetta_griglia(const char* testo) { etichetta(testo_karla(testo, 10.5f, GRIGIO, false, 1.2f)); }
+void etichetta_griglia(const char* testo) { didascalia(testo_karla(testo, 10.5f, GRIGIO, false, 1.2f)); }
 void spazio(float h) { ImGui::Dummy(ImVec2(0.0f, h)); }
 
 void riga_titoli(Applicazione& app) {

@@ -16,6 +16,7 @@
 #include "app/applicazione.h"
 #include "app/campo_simbolo.h"
 #include "app/dati_app.h"
+#include "app/didascalia.h"
 #include "app/dialoghi.h"
 #include "app/stile.h"
 #include "app/taglio.h"
@@ -65,9 +66,9 @@ ImU32 opaco(const C& c) {
   return IM_COL32(c[0], c[1], c[2], 255);
 }
 
-// Caption of a grid row.
+// Caption of a grid row, level with the text of the row's first control.
 void etichetta_riga(const char* testo) {
-  etichetta(testo_karla(testo, 10.5f, GRIGIO, false, 1.2f));
+  didascalia(testo_karla(testo, 10.5f, GRIGIO, false, 1.2f));
 }
 
 piattaforma::Ridisegno ridisegno_di(const Applicazione& app) {
@@ -236,7 +237,6 @@ void campi_modulo(const Applicazione& app, ModuloLavoro& m, const DatiModulo& d,
     auto riga = [](const char* etichetta) {
       ImGui::TableNextRow();
       ImGui::TableSetColumnIndex(0);
-      ImGui::AlignTextToFramePadding();
       if (etichetta && *etichetta) etichetta_riga(etichetta);
       ImGui::TableSetColumnIndex(1);
     };

@@ -134,11 +134,17 @@ std::vector<std::string> TestoKarla::righe() const {
   ImFont* f = font();
   std::vector<std::string> out;
   std::string_view resto(testo);
+  // "\n", "\r\n" and a lone "\r" each end a row; an empty row is kept.
   for (;;) {
-    std::size_t a_capo = resto.find('\n');
-    spezza(f, dimensione, spaziatura, resto.substr(0, a_capo), larghezza_max, out);
+    const std::size_t a_capo = resto.find_first_of("\r\n");
+    const std::string_view paragrafo = resto.substr(0, a_capo);
+    if (paragrafo.empty())
+      out.emplace_back();
+    else
+      spezza(f, dimensione, spaziatura, paragrafo, larghezza_max, out);
     if (a_capo == std::string_view::npos) break;
-    resto.remove_prefix(a_capo + 1);
+    const bool crlf = resto[a_capo] == '\r' && a_capo + 1 < resto.size() && resto[a_capo + 1] == '\n';
+    resto.remove_prefix(a_capo + (crlf ? 2 : 1));
   }
   if (righe_max >= 0 && out.size() > static_cast<std::size_t>(righe_max)) {
     out.resize(static_cast<std::size_t>(std::max(righe_max, 0)));

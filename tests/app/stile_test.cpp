@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/stile.h"
 #include "app/testo.h"
@@ -129,6 +132,32 @@ TEST(TestoKarla, AcapoETaglioConPuntini) {
   lungo.con_larghezza(40);
   for (const std::string& riga : lungo.righe()) EXPECT_FALSE(riga.empty());
   EXPECT_GT(lungo.righe().size(), 1u);
+}
+
+// Every kind of line break ends a row, and empty rows (a heading's blank line) are kept, with
+// and without a width to wrap at.
+TEST(TestoKarla, OgniAcapoUnaRigaAncheVuota) {
+  test_ui::Driver d;
+  struct Caso {
+    const char* testo;
+    std::vector<std::string> righe;
+  };
+  const Caso casi[] = {
+      {"Novità\r\n\r\n- uno\r\n- due", {"Novità", "", "- uno", "- due"}},
+      {"a\rb", {"a", "b"}},
+      {"a\n\nb\n", {"a", "", "b", ""}},
+      {"\r\n", {"", ""}},
+      {"", {""}},
+  };
+  for (const Caso& c : casi) {
+    for (const float larghezza : {INFINITY, 300.0f}) {
+      TestoKarla t = testo_karla(c.testo, 14, NERO, false, 0);
+      t.con_larghezza(larghezza);
+      EXPECT_EQ(t.righe(), c.righe) << c.testo << " " << larghezza;
+      for (const std::string& r : t.righe()) EXPECT_EQ(r.find('\r'), std::string::npos);
+      EXPECT_FLOAT_EQ(t.misura().y, 14.0f * float(c.righe.size())) << c.testo;
+    }
+  }
 }
 
 namespace {
