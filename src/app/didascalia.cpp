@@ -27,4 +27,12 @@ Risposta didascalia(const TestoKarla& t) {
   return r;
 }
 
+float alto_centrato(const TestoKarla& t, float centro) {
+  ImFont* f = t.font();
+  const float scala = t.dimensione / f->FontSize;
+  const ImFontGlyph* h = f->FindGlyphNoFallback('H');
+  const float meta = h ? (h->Y0 + h->Y1) * 0.5f * scala : t.dimensione * 0.5f;
+  return intero(centro - meta);
+}
+
 }  // namespace app

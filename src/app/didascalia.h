@@ -9,4 +9,8 @@ namespace app {
 // height.
 Risposta didascalia(const TestoKarla& t);
 
+// The whole-pixel top at which one row of `t` has the middle of its capitals on `centro`:
+// texts of different sizes placed so share the row's middle by their ink, not by their boxes.
+float alto_centrato(const TestoKarla& t, float centro);
+
 }  // namespace app
