@@ -72,7 +72,7 @@ float larghezza_etichetta(const std::string& label) {
 std::optional<std::uint64_t> pannello_risultati(const std::vector<RisultatoRicerca>& risultati) {
   std::optional<std::uint64_t> scelta;
   Riga riga;
-  const app::TestoKarla titolo = app::testo_karla("Risultati", 10.5f, app::GRIGIO, false, 1.2f);
+  const app::TestoKarla titolo = app::testo_karla("Risultati", app::ruolo::DIDASCALIA, app::GRIGIO);
   riga.prima_di(titolo.misura().x);
   app::didascalia(titolo);
   for (std::size_t i = 0; i < risultati.size(); ++i) {
