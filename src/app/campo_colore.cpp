@@ -76,10 +76,10 @@ bool campo_colore(const char* id, ColoreRgb& colore) {
     }
     ImGui::SameLine();
     ImGui::BeginGroup();
-    etichetta(testo_karla("Attuale", TESTO_PICCOLO, GRIGIO, false, 1.2f));
+    etichetta(testo_karla("Attuale", ruolo::DIDASCALIA, GRIGIO));
     campione("##attuale", colore, ImVec2(60.0f, 40.0f));
     testo_al_passaggio(testo_rgb(colore));
-    etichetta(testo_karla("Originale", TESTO_PICCOLO, GRIGIO, false, 1.2f));
+    etichetta(testo_karla("Originale", ruolo::DIDASCALIA, GRIGIO));
     if (campione("##originale", originale, ImVec2(60.0f, 40.0f)) &&
         originale != colore) {
       colore = originale;
