@@ -1,6 +1,6 @@
 // Reading and writing the data file with 10,000 and 100,000 jobs. Prints
-// "name: value unit" lines; leaves lavori_10000.json in the given folder for the
-// comparison with Python.
+// "name: value unit" lines; leaves lavori_10000.json and lavori_100000.json in the given
+// folder for the comparison with Python.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
