@@ -5,7 +5,7 @@
 #include "aggiornamenti/repository.h"
 #include "aggiornamenti/versione_release.h"
 #include "app/versione.h"
-#include "piattaforma/utf8.h"
+#include "testo/utf8.h"
 
 namespace aggiornamenti {
 
@@ -68,7 +68,7 @@ MessaggioAggiornamento controlla_release(std::string_view repository, const Para
   }
 
   if (!r.ok()) return errore(r.errore->testo);
-  if (!piattaforma::utf8_valido(r.corpo)) return errore("la risposta non è testo UTF-8 valido");
+  if (!testo::utf8_valido(r.corpo)) return errore("la risposta non è testo UTF-8 valido");
   auto letta = leggi_release(r.corpo);
   if (!letta) return errore("Risposta non valida: " + letta.error);
   const ApiRelease& rel = *letta.value;

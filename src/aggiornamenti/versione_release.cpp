@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/versione.h"
-#include "rete/testo.h"
+#include "testo/utf8.h"
 
 namespace aggiornamenti {
 
@@ -30,7 +30,7 @@ std::optional<std::uint64_t> PartiVersione::prossima() {
 }
 
 std::vector<std::uint64_t> analizza_versione(std::string_view testo) {
-  std::string_view t = rete::rifila(testo);
+  std::string_view t = testo::rifila(testo);
   while (!t.empty() && (t.front() == 'v' || t.front() == 'V')) t.remove_prefix(1);
   const auto taglio = t.find_first_of("-+");
   if (taglio != std::string_view::npos) t = t.substr(0, taglio);
