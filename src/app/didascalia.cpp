@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/glifi.h"
 #include "app/griglia.h"
 
 namespace app {
@@ -28,11 +29,11 @@ Risposta didascalia(const TestoKarla& t) {
 }
 
 float alto_centrato(const TestoKarla& t, float centro) {
-  ImFont* f = t.font();
-  const float scala = t.dimensione / f->FontSize;
-  const ImFontGlyph* h = f->FindGlyphNoFallback('H');
-  const float meta = h ? (h->Y0 + h->Y1) * 0.5f * scala : t.dimensione * 0.5f;
-  return intero(centro - meta);
+  FontTesto* f = t.font();
+  const GlifoTesto::Fase& h = f->glifo(U'H').fasi[0];
+  // The capitals' middle, from the baseline; the baseline itself lands on a whole pixel.
+  const float meta = h.p1.y > h.p0.y ? (h.p0.y + h.p1.y) * 0.5f : -t.dimensione * 0.35f;
+  return intero(centro - meta) - f->ascesa();
 }
 
 }  // namespace app

@@ -9,7 +9,8 @@ namespace app {
 // height.
 Risposta didascalia(const TestoKarla& t);
 
-// The whole-pixel top at which one row of `t` has the middle of its capitals on `centro`:
+// The top at which one row of `t` has the middle of its capitals on `centro`, its baseline
+// on a whole pixel:
 // texts of different sizes placed so share the row's middle by their ink, not by their boxes.
 float alto_centrato(const TestoKarla& t, float centro);
 
