@@ -4,7 +4,6 @@
 #include "aggiornamenti/release_json.h"
 #include "aggiornamenti/repository.h"
 #include "aggiornamenti/versione_release.h"
-#include "app/versione.h"
 #include "testo/utf8.h"
 
 namespace aggiornamenti {
@@ -93,7 +92,7 @@ MessaggioAggiornamento controlla_release(std::string_view repository, const Para
   info.dimensione = eseguibile->size;
   info.solo_https = agente.solo_https;
 
-  if (versione_piu_recente(info.versione))
+  if (versione_piu_recente_di(info.versione, parametri.versione_installata))
     return MessaggioAggiornamento{MessaggioAggiornamento::Disponibile{std::move(info)}};
   return MessaggioAggiornamento{MessaggioAggiornamento::Aggiornato{std::move(info.versione)}};
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/versione.h"
 #include "testo/utf8.h"
 
 namespace aggiornamenti {
@@ -51,7 +50,5 @@ bool versione_piu_recente_di(std::string_view tag, std::string_view attuale) {
   }
   return false;
 }
-
-bool versione_piu_recente(std::string_view tag) { return versione_piu_recente_di(tag, app::VERSIONE); }
 
 }  // namespace aggiornamenti
