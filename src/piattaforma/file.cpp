@@ -113,7 +113,7 @@ Sonda sonda_file(const fs::path& p) {
   if (identita_da_handle(h, s.identita)) {
     s.esito = Sonda::Trovato;
   } else {
-    s.errore = *errore_ultimo();
+    s.errore = errore_ultimo();
   }
   CloseHandle(h);
   return s;
@@ -136,7 +136,7 @@ Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
   if (GetFileType(h) != FILE_TYPE_DISK) {
     l.errore = NON_FILE_REGOLARE;
   } else if (!GetFileSizeEx(h, &size)) {
-    l.errore = *errore_ultimo();
+    l.errore = errore_ultimo();
   } else if (static_cast<std::uint64_t>(size.QuadPart) > massimo) {
     l.errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
   }
@@ -153,7 +153,7 @@ Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
       DWORD n = 0;
       if (!ReadFile(h, l.contenuto.data() + letti,
                     static_cast<DWORD>(spazio > (1u << 30) ? (1u << 30) : spazio), &n, nullptr)) {
-        l.errore = *errore_ultimo();
+        l.errore = errore_ultimo();
         break;
       }
       if (n == 0) {
@@ -236,7 +236,7 @@ Esito scrivi_atomico(const fs::path& destinazione, std::string_view contenuto,
   const fs::path finale = destinazione_finale(destinazione);
   const Sonda prima = sonda_file(finale);
   // A target that cannot be probed is never replaced.
-  if (prima.esito == Sonda::Fallito) return prima.errore;
+  if (prima.esito == Sonda::Fallito) return Esito::errore(prima.errore);
   // The new version keeps the attributes of the one it replaces that a rename drops.
   DWORD attributi = FILE_ATTRIBUTE_NORMAL;
   if (prima.esito == Sonda::Trovato) {
