@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -68,21 +71,25 @@ inline std::optional<int> attendi_fine(pid_t pid, std::chrono::milliseconds limi
   return std::nullopt;
 }
 
-// Runs `corpo` in a forked child and gives its result (0 to 255). The X client library
-// leaves allocations behind in modules it loads and unloads, which the leak checker of the
-// test process would report: the child ends with _exit, past the checker.
+// Runs `corpo`, which uses the X client library, and gives its result (0 to 255). The
+// library leaves allocations behind in modules it loads and unloads, which the leak checker
+// would report: what it allocates here is not checked. (A forked child would not do: the
+// test process has threads, and the child can inherit a lock another thread held.) An X
+// error, such as a window that went away, fails the call that caused it instead of ending
+// the process.
 template <typename F>
-int in_figlio(F corpo) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(corpo() & 0xFF);
-  if (pid < 0) return 255;
-  int stato = 0;
-  waitpid(pid, &stato, 0);
-  return WIFEXITED(stato) ? WEXITSTATUS(stato) : 255;
+int con_x(F corpo) {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler senza_controllo;
+#endif
+  const XErrorHandler prima = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  const int r = corpo() & 0xFF;
+  XSetErrorHandler(prima);
+  return r;
 }
 
 inline bool display_attivo(const std::string& display) {
-  return in_figlio([&] {
+  return con_x([&] {
     Display* d = XOpenDisplay(display.c_str());
     if (!d) return 1;
     XCloseDisplay(d);
@@ -118,11 +125,14 @@ class ServerX {
       }
     }
   }
-  ~ServerX() {
+  ~ServerX() { termina(); }
+  // Ends the server now: its clients lose their connection.
+  void termina() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       attendi_fine(pid_, std::chrono::seconds(5));
     }
+    pid_ = -1;
   }
   bool pronto() const { return pid_ > 0; }
   const std::string& display() const { return display_; }
@@ -132,7 +142,8 @@ class ServerX {
   std::string display_;
 };
 
-// Finds a top-level window by its exact title (_NET_WM_NAME or WM_NAME).
+// Finds a top-level window on the screen (mapped) by its exact title (_NET_WM_NAME or
+// WM_NAME).
 inline Window trova_finestra(Display* d, const std::string& titolo) {
   Window radice = DefaultRootWindow(d), r, padre;
   Window* figli = nullptr;
@@ -142,6 +153,8 @@ inline Window trova_finestra(Display* d, const std::string& titolo) {
   const Atom net_nome = XInternAtom(d, "_NET_WM_NAME", False);
   const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
   for (unsigned int i = 0; i < n && !trovata; ++i) {
+    XWindowAttributes attr;
+    if (!XGetWindowAttributes(d, figli[i], &attr) || attr.map_state != IsViewable) continue;
     Atom tipo;
     int formato;
     unsigned long quanti, resto;

@@ -1,5 +1,6 @@
 // Native file dialogs: modal, blocking the UI thread until closed.
 #include "piattaforma/finestra/finestra.h"
+#include "piattaforma/finestra/chiusura.h"
 
 #ifdef _WIN32
 
@@ -147,6 +148,7 @@ bool gtk_pronto() {
     // and written with a decimal comma.
     gtk_disable_setlocale();
     if (gtk_init_check(nullptr, nullptr) == FALSE) return false;
+    riprendi_fine_improvvisa();
     if (!nome_programma().empty()) gdk_set_program_class(nome_programma().c_str());
     return true;
   }();
