@@ -16,6 +16,7 @@
 #include "app/stile.h"
 #include "app/versione.h"
 #include "mappa/pannello_mappa.h"
+#include "mappa/widget/proiezione.h"
 #include "model/file_dati.h"
 #include "model/impostazioni.h"
 #include "ricerca/barra_superiore.h"
@@ -179,7 +180,9 @@ void pannello_centrale(std::vector<AzioneUi>& azioni, Applicazione& app, const C
 
 }  // namespace
 
-double zoom_iniziale(double z) { return (z >= 0.0 && z <= 26.0) ? z : 16.0; }
+double zoom_iniziale(double z) {
+  return (z >= mappa_widget::ZOOM_MINIMO && z <= mappa_widget::ZOOM_MASSIMO) ? z : 16.0;
+}
 
 std::string titolo_finestra(const std::string& titolo) {
   std::string_view t = model::taglia_spazi(titolo);

@@ -95,7 +95,7 @@ struct ContestoApp {
 // fonts and style, settings, map memory, first load of the data file. Never fails.
 std::unique_ptr<Applicazione> nuova_app(const ContestoApp& contesto);
 
-// The zoom the map starts with: the saved one when it lies within 0 to 26, else 16.
+// The zoom the map starts with: the saved one when it lies within the map's zoom range, else 16.
 double zoom_iniziale(double ultimo_zoom);
 
 // One frame of the main window (between the toolkit's NewFrame and Render).

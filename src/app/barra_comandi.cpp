@@ -52,7 +52,7 @@ class DaDestra {
   ImVec2 inizio_;
 };
 
-TestoKarla testo_didascalia(const char* t) { return testo_karla(t, 10.5f, GRIGIO, false, 1.2f); }
+TestoKarla testo_didascalia(const char* t) { return testo_karla(t, ruolo::DIDASCALIA, GRIGIO); }
 
 // A checkbox whose caption is laid out by the text helper and is part of its target.
 void casella(const TestoKarla& t, bool& valore) {

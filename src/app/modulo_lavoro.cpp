@@ -16,6 +16,7 @@
 #include "app/applicazione.h"
 #include "app/campo_simbolo.h"
 #include "app/dati_app.h"
+#include "app/didascalia.h"
 #include "app/dialoghi.h"
 #include "app/stile.h"
 #include "app/taglio.h"
@@ -65,9 +66,9 @@ ImU32 opaco(const C& c) {
   return IM_COL32(c[0], c[1], c[2], 255);
 }
 
-// Caption of a grid row.
+// Caption of a grid row, level with the text of the row's first control.
 void etichetta_riga(const char* testo) {
-  etichetta(testo_karla(testo, 10.5f, GRIGIO, false, 1.2f));
+  didascalia(testo_karla(testo, ruolo::DIDASCALIA, GRIGIO));
 }
 
 piattaforma::Ridisegno ridisegno_di(const Applicazione& app) {
@@ -102,7 +103,7 @@ void riga_stato_cartella(const Applicazione& app, const ModuloLavoro& m) {
   const StatoCartella s = stato_cartella(app, m.lavoro.cartella);
   const std::string testo = (s.esiste ? "\u2714 " : "\u26A0 ") + s.percorso;
   // A long path is cut so that the form keeps its width; the whole of it on hover.
-  TestoKarla t = testo_karla(testo, TESTO_CORPO, s.esiste ? VERDE_CONFERMA : ARANCIO_AVVISO, false, 0.0f);
+  TestoKarla t = testo_karla(testo, ruolo::CORPO, s.esiste ? VERDE_CONFERMA : ARANCIO_AVVISO);
   t.testo = taglia_riga(t, LARGHEZZA_STATO_CARTELLA);
   const Risposta r = etichetta(t);
   if (r.passato && t.testo != testo) testo_al_passaggio(s.percorso);
@@ -110,7 +111,7 @@ void riga_stato_cartella(const Applicazione& app, const ModuloLavoro& m) {
 
 // A category's name in its own colour, in the Body style.
 TestoKarla nome_categoria(const model::Categoria& c) {
-  return testo_karla(c.nome, TESTO_CORPO, opaco(c.colore), false, 0.0f);
+  return testo_karla(c.nome, ruolo::CORPO, opaco(c.colore));
 }
 
 void voci_categoria(ModuloLavoro& m, const DatiModulo& d) {
@@ -236,7 +237,6 @@ void campi_modulo(const Applicazione& app, ModuloLavoro& m, const DatiModulo& d,
     auto riga = [](const char* etichetta) {
       ImGui::TableNextRow();
       ImGui::TableSetColumnIndex(0);
-      ImGui::AlignTextToFramePadding();
       if (etichetta && *etichetta) etichetta_riga(etichetta);
       ImGui::TableSetColumnIndex(1);
     };
@@ -359,7 +359,7 @@ RichiesteModulo finestra_lavoro(const Applicazione& app, ModuloLavoro& m, const 
   titolo_finestra_karla(m.nuovo ? "Nuovo lavoro" : "Modifica lavoro");
   if (visibile) {
     campi_modulo(app, m, d, r);
-    if (m.errore) etichetta(testo_karla(*m.errore, TESTO_CORPO, ROSSO_ERRORE, false, 0.0f));
+    if (m.errore) etichetta(testo_karla(*m.errore, ruolo::CORPO, ROSSO_ERRORE));
     ImGui::Separator();
     if (bottone_scuro("Salva").mostra().cliccato) r.richiesta_salva = true;
     ImGui::SameLine();

@@ -130,7 +130,7 @@ void legenda(Applicazione& app, const ElencoLavori& elenco, float w) {
       riempi(dl, q0, q1, colore_di(c.colore));
     const ImU32 col = (!nascosta || r.passato) ? NERO : GRIGIO_RIGHE;
     // A long name is cut with "…" so that the count stays in the panel.
-    TestoKarla t = testo_karla(testo, 11.5f, col, !nascosta, 1.5f);
+    TestoKarla t = testo_karla(testo, nascosta ? ruolo::LEGENDA_NASCOSTA : ruolo::LEGENDA, col);
     const float w_testo = std::max(w - 16.0f, 0.0f);
     if (larghezza_riga(t.font(), t.dimensione, t.spaziatura, t.testo) > w_testo) {
       TestoKarla coda = t;
@@ -158,7 +158,7 @@ void legenda(Applicazione& app, const ElencoLavori& elenco, float w) {
 }  // namespace
 
 void pulsante_ricarica(Applicazione& app, ImVec2 min, ImVec2 max) {
-  TestoKarla t = testo_karla("\xE2\x9F\xB3 Ricarica", 10.5f, GRIGIO, false, 1.2f);
+  TestoKarla t = testo_karla("\xE2\x9F\xB3 Ricarica", ruolo::DIDASCALIA, GRIGIO);
   // Where the whole text has no room beside the heading, the sign alone.
   if (t.misura().x + 8.0f > max.x - min.x) t.testo = "\xE2\x9F\xB3";
   const ImVec2 dim = t.misura();
@@ -175,12 +175,12 @@ void pulsante_ricarica(Applicazione& app, ImVec2 min, ImVec2 max) {
 
 void intestazione_lista(Applicazione& app, float w) {
   const ImVec2 inizio = ImGui::GetCursorScreenPos();
-  const float alto = std::max(26.0f, ImGui::GetStyle().FramePadding.y * 2);
+  const float alto = std::max(ALTEZZA_CONTROLLO, ImGui::GetStyle().FramePadding.y * 2);
   char buf[48];
   std::snprintf(buf, sizeof buf, "Lavori (%zu)", app.archivio.lavori.size());
-  TestoKarla t = testo_karla(buf, 12.0f, ROSSO_ACCENTO, false, 1.2f);
+  TestoKarla t = testo_karla(buf, ruolo::INTESTAZIONE, ROSSO_ACCENTO);
   // The heading and the reload sign share the row; in a narrow panel the heading is cut.
-  const TestoKarla segno = testo_karla("\xE2\x9F\xB3", 10.5f, GRIGIO, false, 1.2f);
+  const TestoKarla segno = testo_karla("\xE2\x9F\xB3", ruolo::DIDASCALIA, GRIGIO);
   t.testo = taglia_riga(t, std::max(w - segno.misura().x - 8.0f, 0.0f));
   const ImVec2 dim = t.misura();
   t.disegna(ImGui::GetWindowDrawList(), ImVec2(inizio.x, std::floor(inizio.y + (alto - dim.y) * 0.5f)));
@@ -197,7 +197,7 @@ float riga_y(const ElencoLavori& elenco, std::size_t k, float sp) {
 }
 
 TestoKarla testo_lista_vuota(float w) {
-  TestoKarla t = testo_karla(LISTA_VUOTA, TESTO_CORPO, GRIGIO, false, 0.0f);
+  TestoKarla t = testo_karla(LISTA_VUOTA, ruolo::CORPO, GRIGIO);
   t.larghezza_max = std::max(w, 1.0f);
   return t;
 }
@@ -253,11 +253,11 @@ void righe_lista(const ElencoLavori& elenco, Applicazione& app, std::vector<Azio
     const ImU32 col = (selezionato || r.passato) ? NERO : GRIGIO_RIGHE;
     const model::Colore quadro = l.colore ? *l.colore : model::categoria_di(app.archivio, l).colore;
     riempi(dl, ImVec2(r.min.x, r.min.y + 5.0f), ImVec2(r.min.x + 8.0f, r.min.y + 13.0f), colore_di(quadro));
-    TestoKarla t = testo_karla(titolo, 12.0f, col, selezionato, 1.5f);
+    TestoKarla t = testo_karla(titolo, selezionato ? ruolo::RIGA_SELEZIONATA : ruolo::RIGA, col);
     t.testo = taglia_riga(t, w_testo);
     t.disegna(dl, ImVec2(r.min.x + 16.0f, r.min.y + 2.0f));
     if (con_cliente) {
-      TestoKarla c = testo_karla(l.cliente, 12.0f, GRIGIO, false, 0.0f);
+      TestoKarla c = testo_karla(l.cliente, ruolo::CLIENTE_RIGA, GRIGIO);
       c.testo = taglia_riga(c, w_testo);
       c.disegna(dl, ImVec2(r.min.x + 16.0f, r.min.y + 18.0f));
     }
@@ -291,7 +291,7 @@ void pannello_laterale(std::vector<AzioneUi>& azioni, Applicazione& app) {
   for (const std::string* s : {&app.impostazioni.titolo, &app.impostazioni.sottotitolo}) {
     const std::string_view t = model::taglia_spazi(*s);
     if (t.empty()) continue;
-    TestoKarla titolo = testo_karla(t, 15.0f, NERO, true, 1.0f).con_larghezza(w);
+    TestoKarla titolo = testo_karla(t, ruolo::TITOLO_LAVORO, NERO).con_larghezza(w);
     // Wrapped at blanks; where a single word has no room, one row cut with "…" instead of
     // a word broken letter by letter.
     if (parola_piu_larga(titolo) > w) titolo.testo = taglia_riga(titolo, w);
@@ -321,7 +321,7 @@ void pannello_laterale(std::vector<AzioneUi>& azioni, Applicazione& app) {
   const std::string piede =
       std::string(titolo.empty() ? std::string_view(NOME_APPLICAZIONE) : titolo) + " \xC2\xB7 versione " +
       VERSIONE;
-  TestoKarla t_piede = testo_karla(piede, 9.5f, GRIGIO, false, 1.0f);
+  TestoKarla t_piede = testo_karla(piede, ruolo::PIEDE, GRIGIO);
   t_piede.testo = taglia_riga(t_piede, w);
   etichetta(t_piede);
   azioni.insert(azioni.end(), locali.begin(), locali.end());

@@ -63,6 +63,8 @@ TEST(CartellaArchivio, AvvisoSoloPerUnTestoCheNonEUnaCartella) {
 class ImpostazioniTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Tall enough for the whole window with the long paths of the test's own folders.
+    driver_.ridimensiona(ImVec2(1280, 1000));
     app_ = driver_.nuova_app();
   }
   Applicazione& a() { return *app_; }
@@ -164,6 +166,43 @@ TEST_F(ImpostazioniTest, FrecceECestiniSecondoLeRighe) {
   driver_.frame();
   EXPECT_EQ(elementi("\u2B06").size(), 0u);
   EXPECT_EQ(elementi("\U0001F5D1").size(), 0u);
+}
+
+// Each row of the editor is level: the name field and the small buttons on the row's middle,
+// every 🗑 in one column, and a PIN with a symbol drawn whole inside its cell.
+TEST_F(ImpostazioniTest, RigheDellEditorAllineate) {
+  apri();
+  ASSERT_TRUE(a().categorie_in_modifica);
+  auto& copia = *a().categorie_in_modifica;
+  ASSERT_GE(copia.size(), 2u);
+  copia[0].simbolo = "\U0001F3E0";
+  copia[0].colore = {12, 34, 200};
+  driver_.frames(2);
+  std::vector<test_ui::ElementoVisto> nomi;
+  for (const auto& e : driver_.elementi())
+    if (e.etichetta == "##nome") nomi.push_back(e);
+  const auto cestini = elementi("\U0001F5D1");
+  const auto frecce = elementi("\u2B06");
+  ASSERT_EQ(nomi.size(), copia.size()) << driver_.descrivi();
+  ASSERT_EQ(cestini.size(), copia.size());
+  ASSERT_EQ(frecce.size(), copia.size() - 1);
+  for (std::size_t i = 0; i < copia.size(); ++i) {
+    EXPECT_NEAR(cestini[i].centro().y, nomi[i].centro().y, 1.0f) << i;
+    EXPECT_FLOAT_EQ(cestini[i].min.x, cestini.back().min.x) << i;
+    if (i > 0) {
+      EXPECT_NEAR(frecce[i - 1].centro().y, nomi[i].centro().y, 1.0f) << i;
+    }
+  }
+  // The first row's PIN: every triangle of its colour lies inside the clip it is drawn with.
+  int n = 0;
+  for (const auto& t : driver_.triangoli())
+    for (const auto& v : t.v)
+      if (v.colore == IM_COL32(12, 34, 200, 255)) {
+        ++n;
+        EXPECT_GE(v.pos.y, t.clip.y - 0.01f);
+        EXPECT_LE(v.pos.y, t.clip.w + 0.01f);
+      }
+  EXPECT_GT(n, 0);
 }
 
 TEST_F(ImpostazioniTest, SpostareSuEGiuRendeLaCopiaUgualeEDisabilitaSalva) {

@@ -4,7 +4,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <utility>
 #include <thread>
 #include <optional>
 #include <string>
@@ -201,6 +204,47 @@ TEST_F(ModuloTest, FinestraConTitoloCampiEPosizione) {
   apri_modifica(0);
   EXPECT_TRUE(driver_.trova_testo("Modifica lavoro")) << driver_.descrivi();
   EXPECT_FALSE(driver_.trova_testo("Nuovo lavoro"));
+}
+
+// The rows of pixels that hold ink darker than the light greys of borders and fills.
+std::pair<float, float> righe_d_inchiostro(const test_ui::Driver& d, ImVec2 min, ImVec2 max) {
+  float alto = 1e9f, basso = -1e9f;
+  for (float y = std::floor(min.y) + 0.5f; y < max.y; y += 1.0f)
+    for (float x = std::floor(min.x) + 0.5f; x < max.x; x += 1.0f) {
+      const ImU32 c = d.colore_in(ImVec2(x, y));
+      if (((c >> IM_COL32_G_SHIFT) & 0xFF) < 170) {
+        alto = std::min(alto, y);
+        basso = std::max(basso, y);
+        break;
+      }
+    }
+  return {alto, basso};
+}
+
+// A caption's letters stand level with the letters in its field (the middle of their ink
+// within a pixel), not above them.
+TEST_F(ModuloTest, DidascalieAllAltezzaDelTestoDeiCampi) {
+  a().archivio.lavori = {lavoro(4, "Villa Rossi")};
+  a().archivio.lavori[0].numero = "2026-014";
+  a().archivio.lavori[0].cliente = "Comune";
+  apri_modifica(0);
+  struct Caso {
+    const char* didascalia;
+    const char* campo;
+  };
+  for (const Caso c : {Caso{"N\u00B0 commessa", "##numero"}, Caso{"Nome lavoro *", "##nome"},
+                       Caso{"Cliente", "##cliente"}}) {
+    const auto t = driver_.trova_testo(c.didascalia);
+    const auto e = elemento(c.campo);
+    ASSERT_TRUE(t && e) << c.didascalia << "\n" << driver_.descrivi();
+    const auto [ta, tb] = righe_d_inchiostro(driver_, ImVec2(t->pos.x, e->min.y - 12.0f),
+                                             ImVec2(t->pos.x + t->dimensione_area.x, e->max.y + 12.0f));
+    const auto [ca, cb] = righe_d_inchiostro(driver_, ImVec2(e->min.x + 2.0f, e->min.y + 2.0f),
+                                             ImVec2(e->max.x - 2.0f, e->max.y - 2.0f));
+    ASSERT_LT(ta, tb) << c.didascalia;
+    ASSERT_LT(ca, cb) << c.campo;
+    EXPECT_NEAR((ta + tb) * 0.5f, (ca + cb) * 0.5f, 1.0f) << c.didascalia;
+  }
 }
 
 TEST_F(ModuloTest, NomeVuotoRifiutatoIlModuloResta) {
