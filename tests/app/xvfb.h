@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -97,20 +98,35 @@ inline bool display_attivo(const std::string& display) {
   }) == 0;
 }
 
+// The process id written in an X server's lock file, or -1.
+inline pid_t proprietario_lock(const std::string& lock) {
+  FILE* f = std::fopen(lock.c_str(), "r");
+  if (!f) return -1;
+  long pid = -1;
+  if (std::fscanf(f, "%ld", &pid) != 1) pid = -1;
+  std::fclose(f);
+  return static_cast<pid_t>(pid);
+}
+
 class ServerX {
  public:
-  ServerX() {
+  explicit ServerX(const std::string& schermo = "1400x900x24") {
     for (int n = 91; n < 140 && pid_ < 0; ++n) {
       const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
       const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
       if (std::filesystem::exists(sock) || std::filesystem::exists(lock)) continue;
-      pid_ = avvia({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1400x900x24", "-nolisten", "tcp"}, {});
+      pid_ = avvia({"Xvfb", ":" + std::to_string(n), "-screen", "0", schermo, "-nolisten", "tcp"}, {});
       if (pid_ < 0) return;
       display_ = ":" + std::to_string(n);
       // The server is up when it accepts a client.
       const auto fine = Orologio::now() + std::chrono::seconds(20);
       while (Orologio::now() < fine) {
-        if (display_attivo(display_)) return;
+        // Up, and ours: another test may have started a server on the same number at once,
+        // and its lock file names the one that got it.
+        if (display_attivo(display_)) {
+          if (proprietario_lock(lock) == pid_) return;
+          break;
+        }
         int stato = 0;
         if (waitpid(pid_, &stato, WNOHANG) == pid_) {  // lost a race for the number
           pid_ = -1;

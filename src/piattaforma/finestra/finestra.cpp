@@ -220,8 +220,10 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   std::unique_ptr<Cliente> cliente = crea(servizi, densita);
 #ifdef _WIN32
   void* nativa = glfwGetWin32Window(w);
+  dialoghi_sopra(reinterpret_cast<std::uintptr_t>(nativa));
 #else
   void* nativa = nullptr;
+  dialoghi_sopra(static_cast<std::uintptr_t>(glfwGetX11Window(w)));
 #endif
   segui_fine_improvvisa(nativa, [&] { cliente->all_uscita(); });
 
@@ -323,6 +325,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   }
 
   g_coda = nullptr;
+  dialoghi_sopra(0);
   lascia_fine_improvvisa();
   cliente->all_uscita();
   fine_chiesta->uscita_fatta();
