@@ -9,9 +9,8 @@
 
 #include "aggiornamenti/app_aggiornamenti.h"
 #include "aggiornamenti/ui_aggiornamenti.h"
-#include "app/dati_app.h"
-#include "app/finestra_impostazioni.h"
 #include "app/dialoghi.h"
+#include "app/finestra_impostazioni.h"
 #include "app/ombra.h"
 #include "app/pannello_laterale.h"
 #include "app/stile.h"
@@ -21,6 +20,7 @@
 #include "model/file_dati.h"
 #include "model/impostazioni.h"
 #include "ricerca/barra_superiore.h"
+#include "testo/utf8.h"
 
 namespace app {
 namespace {
@@ -54,7 +54,7 @@ void controlla_file_dati(Applicazione& app) {
   app.ultimo_controllo_dati = adesso;
   // Never under an open form: a reload would pull the archive from under its copy.
   if (app.modulo) return;
-  ricarica_dati_se_cambiati(app);
+  model::ricarica_se_cambiato(app);
 }
 
 // Open menus, combos and pickers close on Escape, and a right click outside them closes them
@@ -186,7 +186,7 @@ double zoom_iniziale(double z) {
 }
 
 std::string titolo_finestra(const std::string& titolo) {
-  std::string_view t = model::taglia_spazi(titolo);
+  std::string_view t = testo::rifila(titolo);
   if (t.empty()) t = NOME_APPLICAZIONE;
   std::string out(t);
   out += "  \xC2\xB7  v";  // two blanks, a middle dot, two blanks
@@ -226,7 +226,7 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   if (c.controllo_all_avvio && app->impostazioni.controlla_aggiornamenti)
     aggiornamenti::avvia_controllo_aggiornamenti(*app, false, c.servizi.ridisegno());
   // 12. First load of the data file; a failure leaves its message for the first frame.
-  carica_dati(*app);
+  model::carica_archivio(*app);
   // Once, at start: the settings file could not be read (shown before the data file's own
   // message, when there is one).
   if (impostazioni_perse) {

@@ -2,10 +2,11 @@
 
 #include "app/applicazione.h"
 #include "app/dialoghi.h"
-#include "app/dati_app.h"
 #include "mappa/widget/proiezione.h"
+#include "model/file_dati.h"
 #include "model/percorsi.h"
 #include "piattaforma/file.h"
+#include "testo/utf8.h"
 
 namespace app {
 namespace {
@@ -20,7 +21,7 @@ void apri_cartella_di(Applicazione& app, std::uint64_t id) {
   app.selezione = id;
   const model::Lavoro* l = trova_lavoro(app, id);
   if (!l) return;
-  if (model::taglia_spazi(l->cartella).empty()) {
+  if (testo::rifila(l->cartella).empty()) {
     app.messaggio = DialogoMessaggio{"Il lavoro «" + model::titolo_lavoro(*l) +
                                          "» non ha una cartella associata.\nUsa «Modifica» per impostarla.",
                                      std::nullopt};
@@ -41,7 +42,7 @@ void pin_posizionato(Applicazione& app, std::uint64_t id, mappa_widget::Posizion
   app.posizionamento.tag = ModoPosizionamento::Nessuno;
   // Reloads first when another program changed the file, then moves the PIN (when the
   // job is still there) and writes the archive in any case.
-  salva_dati(app, [&](model::Archivio& a) {
+  model::salva_con_ricarica(app, [&](model::Archivio& a) {
     for (model::Lavoro& l : a.lavori) {
       if (l.id != id) continue;
       l.lat = p.lat;

@@ -12,7 +12,6 @@
 #include "aggiornamenti/app_aggiornamenti.h"
 #include "aggiornamenti/ui_aggiornamenti.h"
 #include "app/applicazione.h"
-#include "app/dati_app.h"
 #include "app/didascalia.h"
 #include "app/editor_categorie.h"
 #include "app/stile.h"
@@ -20,7 +19,7 @@
 #include "model/file_dati.h"
 #include "model/impostazioni.h"
 #include "piattaforma/file.h"
-#include "piattaforma/utf8.h"
+#include "testo/utf8.h"
 
 namespace app {
 
@@ -60,7 +59,7 @@ void riga_archivio(Applicazione& app) {
   ImGui::SameLine();
   if (bottone_testo("Sfoglia\u2026", "sfoglia_archivio").cliccato && app.servizi) {
     if (auto scelta = app.servizi->scegli_cartella("Cartella base archivio", std::nullopt))
-      app.impostazioni.archivio_base = piattaforma::utf8_sostituito(*scelta);
+      app.impostazioni.archivio_base = testo::utf8_sostituito(*scelta);
   }
 }
 
@@ -142,7 +141,6 @@ void applica_richieste_impostazioni(Applicazione& app, const RichiesteImpostazio
     // categories, so that a click on "Salva categorie" cannot write the old ones into it.
     app.categorie_in_modifica.reset();
     app.avviso_categorie_eliminate = false;
-    ++app.revisione_archivio;
     salva_vista_mappa(app);
   }
   if (!r.finestra_impostazioni_aperta || !app.impostazioni_aperte) {

@@ -1,6 +1,6 @@
 #include "model/file_dati.h"
 
-#include "piattaforma/utf8.h"
+#include "testo/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -52,6 +52,8 @@ piattaforma::Errore salva_archivio(const fs::path& percorso, const Archivio& arc
 }
 
 void carica_archivio(StatoDati& s) {
+  // Counted whatever the outcome: a failed first load still gives the default categories.
+  ++s.revisione_archivio;
   const fs::path p = percorso_dati(s);
   const piattaforma::Lettura l = piattaforma::leggi_file(p);
   std::optional<std::string> errore;
@@ -64,7 +66,7 @@ void carica_archivio(StatoDati& s) {
   }
   if (l.esito == piattaforma::Lettura::Fallito) {
     errore = "Impossibile leggere " + s.impostazioni.file_dati + ": " + l.errore;
-  } else if (!piattaforma::utf8_valido(l.contenuto)) {
+  } else if (!testo::utf8_valido(l.contenuto)) {
     errore = "Impossibile leggere " + s.impostazioni.file_dati +
              ": stream did not contain valid UTF-8";
   } else {
@@ -97,6 +99,8 @@ bool ricarica_se_cambiato(StatoDati& s) {
 }
 
 bool salva_con_ricarica(StatoDati& s, const std::function<void(Archivio&)>& modifica) {
+  // The change reaches the archive in memory even when it cannot be written.
+  ++s.revisione_archivio;
   const fs::path p = percorso_dati(s);
   const piattaforma::Sonda sonda = piattaforma::sonda_file(p);
   if (sonda.esito == piattaforma::Sonda::Fallito) {
@@ -131,13 +135,13 @@ bool salva_con_ricarica(StatoDati& s, const std::function<void(Archivio&)>& modi
 }
 
 void apri_file_dati(StatoDati& s, std::string_view percorso) {
-  s.impostazioni.file_dati = piattaforma::utf8_sostituito(percorso);
+  s.impostazioni.file_dati = testo::utf8_sostituito(percorso);
   carica_archivio(s);
 }
 
 void sposta_file_dati(StatoDati& s, std::string_view percorso) {
   const fs::path vecchio = percorso_dati(s);
-  s.impostazioni.file_dati = piattaforma::utf8_sostituito(percorso);
+  s.impostazioni.file_dati = testo::utf8_sostituito(percorso);
   const fs::path p = percorso_dati(s);
   std::error_code ec;
   piattaforma::IdentitaFile scritto;
