@@ -50,8 +50,19 @@ inline pid_t avvia(const std::vector<std::string>& argomenti, const std::vector<
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, uscita_errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The signals a test sends reach the program at their default, whatever the test was
+  // started with (a background job ignores SIGINT).
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t predefiniti;
+  sigemptyset(&predefiniti);
+  sigaddset(&predefiniti, SIGINT);
+  sigaddset(&predefiniti, SIGTERM);
+  posix_spawnattr_setsigdefault(&attr, &predefiniti);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  if (posix_spawnp(&pid, argv[0], &fa, &attr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
   return pid;
 }
