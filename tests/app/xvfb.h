@@ -4,6 +4,7 @@
 // its title, closed through the window manager's close request (WM_DELETE_WINDOW).
 #include <X11/Xatom.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -15,7 +16,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -100,57 +100,40 @@ int con_x(F corpo) {
   return r;
 }
 
-inline bool display_attivo(const std::string& display) {
-  return con_x([&] {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return 1;
-    XCloseDisplay(d);
-    return 0;
-  }) == 0;
-}
-
-// The process id written in an X server's lock file, or -1.
-inline pid_t proprietario_lock(const std::string& lock) {
-  FILE* f = std::fopen(lock.c_str(), "r");
-  if (!f) return -1;
-  long pid = -1;
-  if (std::fscanf(f, "%ld", &pid) != 1) pid = -1;
-  std::fclose(f);
-  return static_cast<pid_t>(pid);
-}
-
 class ServerX {
  public:
+  // The server picks a free display number itself and says which once it accepts
+  // clients: tests that start servers at once never share one.
   explicit ServerX(const std::string& schermo = "1400x900x24") {
-    for (int n = 91; n < 140 && pid_ < 0; ++n) {
-      const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      if (std::filesystem::exists(sock) || std::filesystem::exists(lock)) continue;
-      pid_ = avvia({"Xvfb", ":" + std::to_string(n), "-screen", "0", schermo, "-nolisten", "tcp"}, {});
-      if (pid_ < 0) return;
-      display_ = ":" + std::to_string(n);
-      // The server is up when it accepts a client.
-      const auto fine = Orologio::now() + std::chrono::seconds(20);
-      while (Orologio::now() < fine) {
-        // Up, and ours: another test may have started a server on the same number at once,
-        // and its lock file names the one that got it.
-        if (display_attivo(display_)) {
-          if (proprietario_lock(lock) == pid_) return;
-          break;
-        }
-        int stato = 0;
-        if (waitpid(pid_, &stato, WNOHANG) == pid_) {  // lost a race for the number
-          pid_ = -1;
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int tubo[2];
+    if (pipe2(tubo, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, tubo[1], 3);  // dup2 clears close-on-exec
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    const std::vector<std::string> argomenti = {"Xvfb", "-displayfd", "3", "-screen", "0", schermo, "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (const std::string& x : argomenti) argv.push_back(const_cast<char*>(x.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(tubo[1]);
+    std::string numero;
+    const auto fine = Orologio::now() + std::chrono::seconds(30);
+    while (pid_ > 0 && Orologio::now() < fine) {
+      pollfd p{tubo[0], POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char c = 0;
+      if (read(tubo[0], &c, 1) != 1) break;
+      if (c == '\n') {
+        display_ = ":" + numero;
+        break;
       }
-      if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-      }
+      numero += c;
     }
+    close(tubo[0]);
+    if (display_.empty() && pid_ > 0) termina();
   }
   ~ServerX() { termina(); }
   // Ends the server now: its clients lose their connection.
