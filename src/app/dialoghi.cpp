@@ -23,12 +23,6 @@ AvvioProcesso& avvio() {
   return a;
 }
 
-#ifdef _WIN32
-constexpr const char* GESTORE_FILE = "explorer";
-#else
-constexpr const char* GESTORE_FILE = "xdg-open";
-#endif
-
 }  // namespace
 
 void imposta_avvio_processo(AvvioProcesso a) { avvio() = std::move(a); }
@@ -44,7 +38,7 @@ std::optional<std::string> apri_cartella(const std::string& percorso) {
   // named like an option ("-x") cannot be taken for one.
   std::filesystem::path assoluto = std::filesystem::absolute(p, ec);
   if (ec) assoluto = p;
-  if (piattaforma::Errore e = avvio()({GESTORE_FILE, piattaforma::testo_da_percorso(assoluto)}))
+  if (piattaforma::Errore e = avvio()({piattaforma::gestore_file(), piattaforma::testo_da_percorso(assoluto)}))
     return "Impossibile aprire la cartella: " + *e;
   return std::nullopt;
 }

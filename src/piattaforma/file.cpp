@@ -58,6 +58,8 @@ fs::path percorso_da_testo(std::string_view utf8) {
 
 fs::path percorso_locale(std::string_view testo) { return percorso_da_testo(testo); }
 
+std::string percorso_per_c(const fs::path& p) { return testo_da_percorso(p); }
+
 std::string testo_da_percorso(const fs::path& p) {
   const std::wstring& w = p.native();
   // Lone surrogates become U+FFFD in the conversion.
@@ -119,10 +121,23 @@ Errore copia_sostituendo(const fs::path& da, const fs::path& a) {
 }
 
 Errore rinomina_sostituendo(const fs::path& da, const fs::path& a) {
-  if (!MoveFileExW(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return errore_ultimo();
+  // A reader that opened the target without FILE_SHARE_DELETE (a virus scanner, a backup
+  // tool, a colleague's program on the share) blocks the rename while it holds the file,
+  // usually for a moment: try again with growing pauses for about two seconds.
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  DWORD pausa = 10;
+  for (;;) {
+    if (MoveFileExW(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return std::nullopt;
+    }
+    const DWORD e = GetLastError();
+    if ((e != ERROR_SHARING_VIOLATION && e != ERROR_ACCESS_DENIED) ||
+        std::chrono::steady_clock::now() >= fine) {
+      return testo_errore_os(static_cast<int>(e));
+    }
+    Sleep(pausa);
+    pausa = pausa * 2 > 250 ? 250 : pausa * 2;
   }
-  return std::nullopt;
 }
 
 Errore rimuovi_file(const fs::path& p) {
@@ -197,6 +212,8 @@ fs::path percorso_locale(std::string_view testo) {
 }
 
 std::string testo_da_percorso(const fs::path& p) { return utf8_sostituito(p.native()); }
+
+std::string percorso_per_c(const fs::path& p) { return p.native(); }
 
 Lettura leggi_file(const fs::path& p) {
   Lettura l;
@@ -314,12 +331,46 @@ Errore scrivi_atomico(const fs::path& destinazione, const fs::path& temporaneo,
 
 #endif
 
+#ifdef _WIN32
+
+namespace {
+
+// FILETIME counts 100 ns from 1601; the system clock counts from 1970.
+constexpr std::int64_t DA_1601_A_1970 = 116444736000000000;
+
+}  // namespace
+
+std::optional<OraFile> ora_modifica(const fs::path& p) {
+  // The C++ library of mingw-w64 reads file times through _wstat, in whole seconds: a
+  // colleague's save within the same second would go unnoticed.
+  WIN32_FILE_ATTRIBUTE_DATA a{};
+  if (!GetFileAttributesExW(p.c_str(), GetFileExInfoStandard, &a)) return std::nullopt;
+  if (a.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    // A link: the time of what it points to.
+    HANDLE h = CreateFileW(p.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    const BOOL ok = GetFileTime(h, nullptr, nullptr, &a.ftLastWriteTime);
+    CloseHandle(h);
+    if (!ok) return std::nullopt;
+  }
+  const std::int64_t tick = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(a.ftLastWriteTime.dwHighDateTime) << 32) | a.ftLastWriteTime.dwLowDateTime);
+  const auto dal_1970 = std::chrono::nanoseconds((tick - DA_1601_A_1970) * 100);
+  return std::chrono::file_clock::from_sys(
+      std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(dal_1970)));
+}
+
+#else
+
 std::optional<OraFile> ora_modifica(const fs::path& p) {
   std::error_code ec;
   const auto t = fs::last_write_time(p, ec);
   if (ec) return std::nullopt;
   return t;
 }
+
+#endif
 
 Errore crea_cartelle(const fs::path& p) {
   std::error_code ec;

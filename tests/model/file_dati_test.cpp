@@ -3,6 +3,7 @@
 
 #include "cartella_prova.h"
 #include "model/file_dati.h"
+#include "support/errore_os.h"
 
 namespace fs = std::filesystem;
 using namespace model;
@@ -94,18 +95,24 @@ TEST_F(FileDati, MessaggiDiCaricamento) {
   // A file far larger than any archive (sparse here: no disk space taken) is a read
   // error, not an attempt to hold it all in memory.
   scrivi(dati_, "{}");
+#ifdef _WIN32
+  // Wine makes no sparse file of a terabyte: just over the limit.
+  fs::resize_file(dati_, (std::uintmax_t{1} << 30) + 1);
+#else
   fs::resize_file(dati_, std::uintmax_t{1} << 40);
+#endif
   carica_archivio(s_);
   ASSERT_TRUE(s_.messaggio.has_value());
-  EXPECT_EQ(s_.messaggio->testo,
-            "Impossibile leggere " + dati_.string() + ": File too large (os error 27)");
+  EXPECT_EQ(s_.messaggio->testo.rfind("Impossibile leggere " + dati_.string() + ": ", 0), 0u);
+  EXPECT_TRUE(prova::errore_os(s_.messaggio->testo,
+                               "Impossibile leggere " + dati_.string() + ": File too large (os error 27)", 223));
 
   fs::remove(dati_);
   fs::create_directory(dati_);
   carica_archivio(s_);
   ASSERT_TRUE(s_.messaggio.has_value());
-  EXPECT_EQ(s_.messaggio->testo,
-            "Impossibile leggere " + dati_.string() + ": Is a directory (os error 21)");
+  EXPECT_TRUE(prova::errore_os(s_.messaggio->testo,
+                               "Impossibile leggere " + dati_.string() + ": Is a directory (os error 21)", 5));
 }
 
 TEST_F(FileDati, CaricamentoFallitoLasciaLArchivio) {
@@ -232,7 +239,9 @@ TEST_F(FileDati, FallimentiDelSalvataggio) {
   // The target is a folder.
   fs::create_directories(dir_ / "cartella.json" / "x");
   e = salva_archivio(dir_ / "cartella.json", s_.archivio);
-  EXPECT_EQ(e, std::optional<std::string>("Salvataggio fallito: Is a directory (os error 21)"));
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->rfind("Salvataggio fallito: ", 0), 0u) << *e;
+  EXPECT_TRUE(prova::errore_os(e, "Salvataggio fallito: Is a directory (os error 21)", 5));
 
   // Someone else is writing right now: their temporary file is fresh.
   scrivi(dati_, kDueLavori);
@@ -240,7 +249,8 @@ TEST_F(FileDati, FallimentiDelSalvataggio) {
   scrivi(percorso_temporaneo(dati_), "{\"meta");
   EXPECT_FALSE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "x"); }));
   ASSERT_TRUE(s_.messaggio.has_value());
-  EXPECT_EQ(s_.messaggio->testo, "Salvataggio fallito: File exists (os error 17)");
+  EXPECT_EQ(s_.messaggio->testo.rfind("Salvataggio fallito: ", 0), 0u);
+  EXPECT_TRUE(prova::errore_os(s_.messaggio->testo, "Salvataggio fallito: File exists (os error 17)", 80));
   EXPECT_EQ(leggi(dati_), kDueLavori);
   EXPECT_EQ(s_.archivio.lavori.size(), 3u);  // kept in memory
   EXPECT_EQ(leggi(percorso_temporaneo(dati_)), "{\"meta");

@@ -24,7 +24,11 @@ TEST_F(Impost, CartelleNoteEFallback) {
   EXPECT_EQ(cartella_impostazioni(), fs::path("."));
   EXPECT_EQ(cartella_cache_tiles(), fs::path("tiles-cache"));
   EXPECT_EQ(cartella_legacy(), std::nullopt);
+#ifdef _WIN32
+  EXPECT_EQ(impostazioni_predefinite().file_dati, ".\\lavori.json");
+#else
   EXPECT_EQ(impostazioni_predefinite().file_dati, "./lavori.json");
+#endif
 }
 
 TEST_F(Impost, SoloTitoloEAltriPredefiniti) {
@@ -152,6 +156,15 @@ TEST_F(Impost, FileConErroreDiventaPredefinitiMaVieneConservato) {
 
 class Migrazione : public CartellaProva {
  protected:
+  // A path inside a JSON string: Windows' backslashes escaped.
+  static std::string in_json(const fs::path& p) {
+    std::string r;
+    for (char c : p.string()) {
+      if (c == '\\') r += '\\';
+      r += c;
+    }
+    return r;
+  }
   fs::path legacy() const { return dir_ / "roaming" / "Norvalta" / "VadoraLavori" / "config"; }
 };
 
@@ -159,7 +172,7 @@ TEST_F(Migrazione, PrimoAvvioCopiaEntrambiEDirottaIlFileDati) {
   const std::string lavori_legacy = "{\"lavori\":[{\"id\":1,\"nome\":\"vecchio\"}]}";
   scrivi(legacy() / "lavori.json", lavori_legacy);
   scrivi(legacy() / "impostazioni.json",
-         "{\"titolo\": \"Vecchio\", \"file_dati\": \"" + (legacy() / "lavori.json").string() + "\"}");
+         "{\"titolo\": \"Vecchio\", \"file_dati\": \"" + in_json(legacy() / "lavori.json") + "\"}");
   Impostazioni i = carica_impostazioni();
   EXPECT_EQ(i.titolo, "Vecchio");
   EXPECT_EQ(i.file_dati, (cartella_config() / "lavori.json").string());
@@ -198,7 +211,9 @@ TEST_F(Migrazione, SenzaLegacyOSenzaCartelleNote) {
 
 namespace {
 
-// The real lookup of the known folders, in a temporary HOME without XDG variables.
+#ifndef _WIN32
+// The real lookup of the known folders, in a temporary HOME without XDG variables (the
+// XDG rules are Linux's; Windows asks the system for its known folders).
 class CasaTemporanea : public CartellaProva {
  protected:
   void SetUp() override {
@@ -238,5 +253,6 @@ TEST_F(CasaTemporanea, MigrazioneNelleCartelleXdg) {
   EXPECT_EQ(i.file_dati, (nuova / "lavori.json").string());
   EXPECT_TRUE(fs::exists(nuova / "lavori.json"));
 }
+#endif
 
 }  // namespace

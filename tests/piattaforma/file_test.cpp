@@ -10,6 +10,11 @@
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"
 #include "piattaforma/utf8.h"
+#include "support/errore_os.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace piattaforma;
@@ -40,6 +45,14 @@ class Cartella : public ::testing::Test {
 };
 
 TEST(TestoErrore, MessaggioDelSistemaConNumero) {
+#ifdef _WIN32
+  // FormatMessageW's text, without its line break.
+  const std::string t = testo_errore_os(ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(prova::errore_os(t, "", 2));
+  EXPECT_GT(t.size(), std::string(" (os error 2)").size());
+  EXPECT_EQ(t.find('\n'), std::string::npos);
+  GTEST_SKIP() << "error_code texts of the C runtime: Linux only";
+#endif
   EXPECT_EQ(testo_errore_os(2), "No such file or directory (os error 2)");
   EXPECT_EQ(testo_errore(std::error_code(21, std::generic_category())),
             "Is a directory (os error 21)");
@@ -57,10 +70,15 @@ TEST_F(Cartella, LetturaDistingueIlFileMancante) {
   fs::create_directory(dir_ / "cartella");
   auto d = leggi_file(dir_ / "cartella");
   EXPECT_EQ(d.esito, Lettura::Fallito);
-  EXPECT_EQ(d.errore, "Is a directory (os error 21)");
+  EXPECT_TRUE(prova::errore_os(d.errore, "Is a directory (os error 21)", 5));
   d = leggi_file(dir_ / "a.json" / "x");
+#ifdef _WIN32
+  // Windows says the path is not found.
+  EXPECT_EQ(d.esito, Lettura::NonTrovato);
+#else
   EXPECT_EQ(d.esito, Lettura::Fallito);
   EXPECT_EQ(d.errore, "Not a directory (os error 20)");
+#endif
 }
 
 TEST_F(Cartella, ScritturaAtomicaSostituisceIlFile) {
@@ -77,7 +95,7 @@ TEST_F(Cartella, TemporaneoRecenteVuolDireUnAltroSalvataggio) {
   const fs::path dest = scrivi("dati.json", "vecchio");
   const fs::path tmp = scrivi("dati.json.tmp", "a metà");
   const auto e = scrivi_atomico(dest, tmp, "nuovo");
-  EXPECT_EQ(e, std::optional<std::string>("File exists (os error 17)"));
+  EXPECT_TRUE(prova::errore_os(e, "File exists (os error 17)", 80));
   EXPECT_EQ(contenuto(dest), "vecchio");
   EXPECT_EQ(contenuto(tmp), "a metà");  // someone else's: left alone
 
@@ -93,16 +111,16 @@ TEST_F(Cartella, ScritturaFallitaLasciaIlDestinoEPulisce) {
   fs::create_directories(dir_ / "dest" / "dentro");
   auto e = scrivi_atomico(dir_ / "dest", dir_ / "dest.json.tmp", "x");
   ASSERT_TRUE(e.has_value());
-  EXPECT_EQ(*e, "Is a directory (os error 21)");
+  EXPECT_TRUE(prova::errore_os(e, "Is a directory (os error 21)", 5));
   EXPECT_FALSE(fs::exists(dir_ / "dest.json.tmp"));
   EXPECT_TRUE(fs::is_directory(dir_ / "dest" / "dentro"));
 
   // Missing folder, and a folder that is a file.
   e = scrivi_atomico(dir_ / "no" / "d.json", dir_ / "no" / "d.json.tmp", "x");
-  EXPECT_EQ(e, std::optional<std::string>("No such file or directory (os error 2)"));
+  EXPECT_TRUE(prova::errore_os(e, "No such file or directory (os error 2)", 3));
   scrivi("file", "");
   e = scrivi_atomico(dir_ / "file" / "d.json", dir_ / "file" / "d.json.tmp", "x");
-  EXPECT_EQ(e, std::optional<std::string>("Not a directory (os error 20)"));
+  EXPECT_TRUE(prova::errore_os(e, "Not a directory (os error 20)", 3));
 }
 
 TEST_F(Cartella, OperazioniSuFile) {
@@ -114,7 +132,7 @@ TEST_F(Cartella, OperazioniSuFile) {
   EXPECT_EQ(rinomina_sostituendo(a, b), std::nullopt);
   EXPECT_FALSE(fs::exists(a));
   EXPECT_EQ(rimuovi_file(b), std::nullopt);
-  EXPECT_EQ(rimuovi_file(b), std::optional<std::string>("No such file or directory (os error 2)"));
+  EXPECT_TRUE(prova::errore_os(rimuovi_file(b), "No such file or directory (os error 2)", 2));
 
   EXPECT_EQ(crea_cartelle(dir_ / "x" / "y" / "z"), std::nullopt);
   EXPECT_TRUE(fs::is_directory(dir_ / "x" / "y" / "z"));
@@ -123,18 +141,40 @@ TEST_F(Cartella, OperazioniSuFile) {
 
   const fs::path eseg = scrivi("prog", "#!/bin/sh\n");
   EXPECT_EQ(rendi_eseguibile(eseg), std::nullopt);
+#ifndef _WIN32
   EXPECT_NE(fs::status(eseg).permissions() & fs::perms::owner_exec, fs::perms::none);
+#endif
 }
 
 TEST_F(Cartella, OraDiModificaAPienaRisoluzione) {
   EXPECT_EQ(ora_modifica(dir_ / "manca"), std::nullopt);
   const fs::path p = scrivi("a", "x");
-  const auto t = fs::file_time_type::clock::now() - std::chrono::nanoseconds(123456789);
+  auto t = fs::file_time_type::clock::now() - std::chrono::nanoseconds(123456789);
+#ifdef _WIN32
+  // The full resolution there is 100 ns; the C++ library would set whole seconds only.
+  t = std::chrono::floor<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(t);
+  const auto sys = std::chrono::file_clock::to_sys(t);
+  const std::int64_t tick =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(sys.time_since_epoch()).count() / 100 + 116444736000000000;
+  FILETIME ft{static_cast<DWORD>(tick), static_cast<DWORD>(static_cast<std::uint64_t>(tick) >> 32)};
+  HANDLE h = CreateFileW(p.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &ft));
+  CloseHandle(h);
+#else
   fs::last_write_time(p, t);
+#endif
   EXPECT_EQ(ora_modifica(p), std::optional<OraFile>(t));
 }
 
 TEST(Percorsi, TestoNonValidoDiventaSostituto) {
+#ifdef _WIN32
+  // A lone surrogate, the UTF-16 counterpart of an invalid byte.
+  EXPECT_EQ(testo_da_percorso(fs::path(std::wstring(L"C:\\ab") + wchar_t(0xD800) + L"c")), "C:\\ab\uFFFD" "c");
+  EXPECT_EQ(testo_da_percorso(percorso_da_testo("C:\\città\\è")), "C:\\città\\è");
+  EXPECT_EQ(percorso_da_testo("città").native(), L"citt\u00E0");
+  return;
+#endif
   EXPECT_EQ(testo_da_percorso(fs::path("/tmp/ab\xff" "c")), "/tmp/ab\uFFFD" "c");
   EXPECT_EQ(testo_da_percorso(percorso_da_testo("/tmp/città")), "/tmp/città");
 }
@@ -149,6 +189,7 @@ TEST(Utf8, ValidazioneESostituzione) {
   EXPECT_EQ(utf8_sostituito("ok è"), "ok è");
 }
 
+#ifndef _WIN32
 class Ambiente : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -180,8 +221,12 @@ TEST_F(Ambiente, CartelleNoteXdgOppureCasa) {
   EXPECT_EQ(cartella_dati_roaming(), std::optional<fs::path>("/cfg"));
   EXPECT_EQ(cartella_dati_locali(), std::optional<fs::path>("/cache"));
 }
+#endif
 
 TEST_F(Cartella, ProcessoConArgomentiSenzaShell) {
+#ifdef _WIN32
+  GTEST_SKIP() << "starts cp from PATH; the Windows quoting is checked by the explorer and update tests";
+#endif
   // A name that a shell would split and expand arrives whole.
   const fs::path da = scrivi("a b;$(x) 'c'", "contenuto");
   const fs::path a = dir_ / "copia";

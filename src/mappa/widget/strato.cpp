@@ -12,6 +12,7 @@
 
 #include "immagini/immagine.h"
 #include "mappa/widget/cache_disco.h"
+#include "piattaforma/file.h"
 
 namespace mappa_widget {
 
@@ -167,7 +168,7 @@ void StratoTile::Condiviso::avvia(Richiesta r, std::deque<Esito>& pronti,
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   if (opzioni.certificati_ca) {
-    curl_easy_setopt(e, CURLOPT_CAINFO, opzioni.certificati_ca->string().c_str());
+    curl_easy_setopt(e, CURLOPT_CAINFO, piattaforma::percorso_per_c(*opzioni.certificati_ca).c_str());
   } else {
 #ifdef _WIN32
     // OpenSSL has no certificate store of its own on Windows: use the system's.

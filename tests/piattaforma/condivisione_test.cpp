@@ -1,0 +1,87 @@
+// The data file on a Windows share: another process that reads the file without sharing
+// its deletion must not make our save fail, unless it keeps holding it.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "piattaforma/file.h"
+#include "piattaforma/processi.h"
+
+namespace fs = std::filesystem;
+using namespace piattaforma;
+
+namespace {
+
+class FileCondiviso : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("ml-condiviso-" + std::to_string(rd()));
+    fs::create_directories(dir_);
+    destino_ = dir_ / "lavori.json";
+    temporaneo_ = dir_ / "lavori.json.tmp";
+    std::ofstream(destino_, std::ios::binary) << "vecchio";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Starts the second process and waits until it holds the file.
+  void tieni_aperto(int millisecondi) {
+    // Built beside the test program.
+    const auto aiuto = percorso_eseguibile()->parent_path() / "tieni_aperto.exe";
+    ASSERT_FALSE(avvia_processo({testo_da_percorso(aiuto), testo_da_percorso(destino_), std::to_string(millisecondi)}));
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(fs::path(destino_) += ".aperto")) {
+      ASSERT_LT(std::chrono::steady_clock::now(), limite) << "the helper never opened the file";
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  // Until the second process has let the file go.
+  void attendi_rilascio() {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+      HANDLE h = CreateFileW(destino_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return;
+      }
+      ASSERT_LT(std::chrono::steady_clock::now(), limite);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  static std::string contenuto(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+
+  fs::path dir_, destino_, temporaneo_;
+};
+
+TEST_F(FileCondiviso, UnLettoreDiPassaggioNonFaFallireIlSalvataggio) {
+  tieni_aperto(500);
+  EXPECT_EQ(scrivi_atomico(destino_, temporaneo_, "nuovo"), std::nullopt);
+  EXPECT_EQ(contenuto(destino_), "nuovo");
+  EXPECT_FALSE(fs::exists(temporaneo_));
+  attendi_rilascio();
+}
+
+TEST_F(FileCondiviso, UnLettoreCheNonLasciaFaFallireEPulisce) {
+  tieni_aperto(6000);
+  const Errore e = scrivi_atomico(destino_, temporaneo_, "nuovo");
+  ASSERT_TRUE(e);
+  EXPECT_NE(e->find("(os error "), std::string::npos) << *e;
+  EXPECT_EQ(contenuto(destino_), "vecchio");
+  EXPECT_FALSE(fs::exists(temporaneo_));
+  attendi_rilascio();
+}
+
+}  // namespace
+#endif
