@@ -30,6 +30,7 @@ class SorgenteMuta : public mappa_widget::SorgenteTile {
 struct Cifre {
   double mediana_ms, p99_ms;
   std::size_t disegnati;
+  std::size_t vertici;  // of the overlay, last frame
 };
 
 // A bare toolkit frame loop with the program's fonts and style: no test observers.
@@ -79,6 +80,7 @@ Cifre misura(std::size_t n, double zoom, bool etichette) {
   std::vector<const model::Lavoro*> visibili;
   std::optional<mappa_widget::Posizione> posizione_menu;
   std::vector<double> tempi;
+  std::size_t vertici = 0;
   bool pronto = false;
   mappa_widget::Proiettore proiettore;
 
@@ -99,9 +101,12 @@ Cifre misura(std::size_t n, double zoom, bool etichette) {
       in.mostra_etichette = etichette;
       in.attribuzione = "\xC2\xA9 swisstopo";
       in.servizi = &d.servizi();
+      ImDrawList* dl = ImGui::GetWindowDrawList();
+      const int v0 = dl->VtxBuffer.Size;
       const auto t0 = std::chrono::steady_clock::now();
-      auto azioni = mappa::disegna_mappa(ImGui::GetWindowDrawList(), m.risposta, m.proiettore, in);
+      auto azioni = mappa::disegna_mappa(dl, m.risposta, m.proiettore, in);
       const auto t1 = std::chrono::steady_clock::now();
+      vertici = static_cast<std::size_t>(dl->VtxBuffer.Size - v0);
       tempi.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     ImGui::End();
@@ -136,7 +141,8 @@ Cifre misura(std::size_t n, double zoom, bool etichette) {
   tempi.clear();
   d.frames(200);
   std::sort(tempi.begin(), tempi.end());
-  return {tempi[tempi.size() / 2], tempi[std::min(tempi.size() - 1, tempi.size() * 99 / 100)], disegnati};
+  return {tempi[tempi.size() / 2], tempi[std::min(tempi.size() - 1, tempi.size() * 99 / 100)], disegnati,
+          vertici};
 }
 
 }  // namespace
@@ -150,6 +156,10 @@ int main() {
     std::printf("overlay_%zu_labels_p99_ms: %.3f ms\n", n, con.p99_ms);
     std::printf("overlay_%zu_nolabels_median_ms: %.3f ms\n", n, senza.mediana_ms);
     std::printf("overlay_%zu_nolabels_p99_ms: %.3f ms\n", n, senza.p99_ms);
+    // Without labels nearly all of the overlay's vertices are PINs'.
+    if (n == 10000)
+      std::printf("pin_vertices_per_pin: %.1f vertices\n",
+                  static_cast<double>(senza.vertici) / static_cast<double>(std::max<std::size_t>(1, senza.disegnati)));
   }
   return 0;
 }

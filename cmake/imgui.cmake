@@ -3,6 +3,10 @@
 if(NOT EXISTS "${ML_IMGUI_DIR}/imgui.h")
   message(FATAL_ERROR "Dear ImGui sources not found in ${ML_IMGUI_DIR}: run scripts/setup.sh")
 endif()
+file(STRINGS "${ML_IMGUI_DIR}/imgui.h" ML_IMGUI_VERSIONE REGEX "^#define IMGUI_VERSION_NUM ")
+if(NOT ML_IMGUI_VERSIONE MATCHES " 18600$")
+  message(FATAL_ERROR "${ML_IMGUI_DIR} holds another Dear ImGui (${ML_IMGUI_VERSIONE}), not 1.86")
+endif()
 
 if(NOT WIN32)
   pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

@@ -17,4 +17,6 @@ for f in src/piattaforma/finestra/dialoghi_nativi.cpp src/piattaforma/finestra/i
   $CXX -std=c++20 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -Isrc -I.deps/imgui-1.86 -c "$f" -o "$out/$(basename "$f").o"
   n=$((n + 1))
 done
+# A tree without the platform layer's sources must not pass as checked.
+[ "$n" -gt 2 ] || { echo "controlla-windows: no source of src/piattaforma found" >&2; exit 1; }
 echo "controlla-windows: $n files of src/piattaforma compiled for Windows"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the program (RelWithDebInfo) and starts it.
+# Builds the program (RelWithDebInfo, without tests and benchmarks) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target vadora-lavori
-exec ./build/src/vadora-lavori
+cmake --preset programma >/dev/null
+cmake --build --preset programma --target vadora-lavori
+exec ./build-programma/src/vadora-lavori

@@ -11,6 +11,7 @@
 
 #include "anteprime/vista.h"
 #include "app/campo_simbolo.h"
+#include "app/griglia.h"
 #include "app/stile.h"
 #include "app/versione.h"
 
@@ -60,7 +61,7 @@ void disponibile(const InfoRelease& rel, RichiesteAggiornamento& r, piattaforma:
     t.disegna(ImGui::GetWindowDrawList(), p);
     if (ImGui::IsItemHovered()) {
       ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-      ImGui::GetWindowDrawList()->AddLine(ImVec2(p.x, p.y + m.y), ImVec2(p.x + m.x, p.y + m.y), t.colore);
+      app::linea_orizzontale(ImGui::GetWindowDrawList(), p.x, p.x + m.x, p.y + m.y, t.colore);
     }
     if (clic && servizi) servizi->apri_url(rel.pagina);
   }

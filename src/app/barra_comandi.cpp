@@ -9,6 +9,7 @@
 
 #include "aggiornamenti/ui_aggiornamenti.h"
 #include "app/applicazione.h"
+#include "app/griglia.h"
 #include "app/stile.h"
 #include "app/testo.h"
 
@@ -28,9 +29,11 @@ class DaDestra {
     inizio_ = inizio;
   }
   // Puts the cursor where an item of this size ends at the current right edge.
+  // Every item starts on a whole pixel, so that its borders are crisp.
   void prossimo(ImVec2 dim) {
-    destra_ -= dim.x;
-    ImGui::SetCursorScreenPos(ImVec2(destra_, alto_ + std::max(0.0f, (altezza_ - dim.y) * 0.5f)));
+    destra_ = std::floor(destra_ - dim.x);
+    ImGui::SetCursorScreenPos(
+        ImVec2(destra_, std::floor(alto_ + std::max(0.0f, (altezza_ - dim.y) * 0.5f))));
   }
   void spazio(float w) { destra_ -= w; }
   void passo() { destra_ -= ImGui::GetStyle().ItemSpacing.x; }

@@ -38,8 +38,14 @@ std::optional<std::string> apri_cartella(const std::string& percorso) {
   // named like an option ("-x") cannot be taken for one.
   std::filesystem::path assoluto = std::filesystem::absolute(p, ec);
   if (ec) assoluto = p;
-  if (piattaforma::Errore e = avvio()({piattaforma::gestore_file(), piattaforma::testo_da_percorso(assoluto)}))
+  const std::string gestore = piattaforma::gestore_file();
+  if (piattaforma::Errore e = avvio()({gestore, piattaforma::testo_da_percorso(assoluto)})) {
+    // The system's text for a missing program ("No such file or directory") does not say
+    // which one is missing.
+    if (!piattaforma::programma_trovato(gestore))
+      return "Impossibile aprire la cartella: " + gestore + " non trovato";
     return "Impossibile aprire la cartella: " + *e;
+  }
   return std::nullopt;
 }
 

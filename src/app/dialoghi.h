@@ -13,7 +13,8 @@ struct Applicazione;
 
 // Opens a folder (Windows text or a path of this system) in the file manager. Empty on success, else the text for the user:
 // "Cartella non trovata:\n{}" when the path is not a reachable folder,
-// "Impossibile aprire la cartella: {}" when the file manager cannot be started.
+// "Impossibile aprire la cartella: {}" when the file manager cannot be started, with
+// "xdg-open non trovato" (Windows: "explorer non trovato") when it is not installed.
 std::optional<std::string> apri_cartella(const std::string& percorso);
 
 // How programs are started (the platform's process start); tests put a recorder here.

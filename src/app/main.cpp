@@ -5,6 +5,7 @@
 
 #include "app/applicazione.h"
 #include "app/avvio.h"
+#include "app/icona.h"
 #include "app/versione.h"
 #include "piattaforma/finestra/finestra.h"
 #include "piattaforma/processi.h"
@@ -32,12 +33,14 @@ std::optional<std::string> avvio() {
   if (std::optional<std::filesystem::path> exe = piattaforma::percorso_eseguibile())
     app::rimuovi_residui_aggiornamento(*exe);
   piattaforma::finestra::Opzioni o;
-  o.nome_applicazione = app::NOME_APPLICAZIONE;
+  o.nome_applicazione = app::CLASSE_FINESTRA;
   o.titolo = app::NOME_APPLICAZIONE;
   o.larghezza = app::LARGHEZZA_FINESTRA;
   o.altezza = app::ALTEZZA_FINESTRA;
   o.larghezza_min = app::LARGHEZZA_FINESTRA_MIN;
   o.altezza_min = app::ALTEZZA_FINESTRA_MIN;
+  for (immagini::Immagine& i : app::icone_finestra())
+    o.icone.push_back({i.larghezza, i.altezza, std::move(i.rgba)});
   return piattaforma::finestra::esegui(o, crea_app);
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/applicazione.h"
 #include "app/lista_lavori.h"
+#include "app/griglia.h"
 #include "app/menu_lavoro.h"
 #include "app/stile.h"
 #include "app/testo.h"
@@ -38,9 +39,8 @@ void spazio(float s) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + s); }
 
 void separatore() {
   ImGuiWindow* win = ImGui::GetCurrentWindow();
-  const float y = std::floor(win->DC.CursorPos.y + 6.0f) + 0.5f;
-  win->DrawList->AddLine(ImVec2(win->Pos.x, y), ImVec2(win->Pos.x + win->Size.x, y), GRIGIO_CHIARO,
-                         1.0f);
+  linea_orizzontale(win->DrawList, win->Pos.x, win->Pos.x + win->Size.x, win->DC.CursorPos.y + 6.0f,
+                    GRIGIO_CHIARO);
   spazio(13.0f);
 }
 
@@ -136,10 +136,9 @@ void legenda(Applicazione& app, const ElencoLavori& elenco, float w) {
     const float mezzo = (r.min.y + r.max.y) * 0.5f;
     const ImVec2 q0(r.min.x, mezzo - 4.0f), q1(r.min.x + 8.0f, mezzo + 4.0f);
     if (nascosta)
-      dl->AddRect(ImVec2(q0.x + 0.5f, q0.y + 0.5f), ImVec2(q1.x - 0.5f, q1.y - 0.5f),
-                  colore_di(c.colore), 0.0f, 0, 1.0f);
+      contorno(dl, q0, q1, colore_di(c.colore));
     else
-      dl->AddRectFilled(q0, q1, colore_di(c.colore));
+      riempi(dl, q0, q1, colore_di(c.colore));
     const ImU32 col = (!nascosta || r.passato) ? NERO : GRIGIO_RIGHE;
     const TestoKarla t = testo_karla(testo, 11.5f, col, !nascosta, 1.5f);
     const ImVec2 dim = t.misura();
@@ -246,8 +245,7 @@ void righe_lista(const ElencoLavori& elenco, Applicazione& app, std::vector<Azio
         ImGuiButtonFlags_PressedOnClickRelease | ImGuiButtonFlags_PressedOnDoubleClick);
     const ImU32 col = (selezionato || r.passato) ? NERO : GRIGIO_RIGHE;
     const model::Colore quadro = l.colore ? *l.colore : model::categoria_di(app.archivio, l).colore;
-    dl->AddRectFilled(ImVec2(r.min.x, r.min.y + 5.0f), ImVec2(r.min.x + 8.0f, r.min.y + 13.0f),
-                      colore_di(quadro));
+    riempi(dl, ImVec2(r.min.x, r.min.y + 5.0f), ImVec2(r.min.x + 8.0f, r.min.y + 13.0f), colore_di(quadro));
     TestoKarla t = testo_karla(titolo, 12.0f, col, selezionato, 1.5f);
     t.testo = taglia_riga(t, w_testo);
     t.disegna(dl, ImVec2(r.min.x + 16.0f, r.min.y + 2.0f));

@@ -8,6 +8,7 @@
 namespace app {
 
 static_assert(sizeof(ImWchar) == 4, "the toolkit must be built with 32-bit characters");
+static_assert(IMGUI_VERSION_NUM == 18600, "the code is written against Dear ImGui 1.86");
 
 // Palette.
 inline constexpr ImU32 rgb(int r, int g, int b, int a = 255) { return IM_COL32(r, g, b, a); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/griglia.h"
 #include "app/stile.h"
 
 namespace app {
@@ -232,8 +233,10 @@ Risposta Bottone::mostra(std::string_view id_testo) const {
   const ImGuiID id = w->GetID(chiave.c_str(), chiave.c_str() + chiave.size());
   const ImVec2 dim_testo = testo.misura();
   const ImVec2 pad(12.0f, 5.0f);
-  ImVec2 dim(std::max(dim_testo.x + 2 * pad.x, dimensione_min.x),
-             std::max({dim_testo.y + 2 * pad.y, 26.0f, dimensione_min.y}));
+  // Whole pixels: crisp borders, and the next item on the row starts on a pixel too.
+  ImVec2 dim(std::ceil(std::max(dim_testo.x + 2 * pad.x, dimensione_min.x)),
+             std::ceil(std::max({dim_testo.y + 2 * pad.y, 26.0f, dimensione_min.y})));
+  cursore_intero();
   const ImVec2 pos = w->DC.CursorPos;
   const ImRect bb(pos, ImVec2(pos.x + dim.x, pos.y + dim.y));
   ImGui::ItemSize(dim, pad.y);
@@ -262,8 +265,8 @@ Risposta Bottone::mostra(std::string_view id_testo) const {
     riga = ha_bordo ? bordo : GRIGIO_CHIARO;
   }
   if (!abilitato) col_testo = (col_testo & 0x00FFFFFFu) | (static_cast<ImU32>(110) << IM_COL32_A_SHIFT);
-  w->DrawList->AddRectFilled(bb.Min, bb.Max, fondo);
-  w->DrawList->AddRect(bb.Min, bb.Max, riga, 0.0f, 0, 1.0f);
+  riempi(w->DrawList, bb.Min, bb.Max, fondo);
+  contorno(w->DrawList, bb.Min, bb.Max, riga);
   const ImVec2 pos_testo(bb.Min.x + std::floor((dim.x - dim_testo.x) * 0.5f),
                          bb.Min.y + std::floor((dim.y - dim_testo.y) * 0.5f));
   ImGui::PushClipRect(bb.Min, bb.Max, true);

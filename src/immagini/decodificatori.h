@@ -11,9 +11,9 @@ namespace immagini::dettaglio {
 std::optional<Decodificata> decodifica_jpeg(std::span<const std::uint8_t> dati, const Opzioni& o);
 std::optional<Decodificata> decodifica_png(std::span<const std::uint8_t> dati, const Opzioni& o);
 std::optional<Decodificata> decodifica_webp(std::span<const std::uint8_t> dati, const Opzioni& o);
-// BMP and the first frame of a GIF.
-std::optional<Decodificata> decodifica_stb(std::span<const std::uint8_t> dati, const Opzioni& o,
-                                           Formato f);
+std::optional<Decodificata> decodifica_bmp(std::span<const std::uint8_t> dati, const Opzioni& o);
+// The first frame of a GIF.
+std::optional<Decodificata> decodifica_gif(std::span<const std::uint8_t> dati, const Opzioni& o);
 // Resamples `da` into `a`, whose size and buffer the caller has set.
 bool ricampiona(const Immagine& da, Immagine& a);
 

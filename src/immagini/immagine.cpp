@@ -40,8 +40,8 @@ std::optional<Decodificata> decodifica(std::span<const std::uint8_t> dati, const
     case Formato::Jpeg: return dettaglio::decodifica_jpeg(dati, o);
     case Formato::Png: return dettaglio::decodifica_png(dati, o);
     case Formato::Webp: return dettaglio::decodifica_webp(dati, o);
-    case Formato::Bmp:
-    case Formato::Gif: return dettaglio::decodifica_stb(dati, o, f);
+    case Formato::Bmp: return dettaglio::decodifica_bmp(dati, o);
+    case Formato::Gif: return dettaglio::decodifica_gif(dati, o);
     case Formato::Sconosciuto: break;
   }
   return std::nullopt;

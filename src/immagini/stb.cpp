@@ -1,5 +1,5 @@
-// BMP and the first frame of GIF through stb_image, built here with only those two
-// loaders and private symbols; also the resampler, stb_image_resize.
+// The first frame of a GIF through stb_image, built here with only that loader and
+// private symbols; also the resampler, stb_image_resize.
 #include <cstdlib>
 
 #if defined(__GNUC__)
@@ -13,7 +13,6 @@
 #endif
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_BMP
 #define STBI_ONLY_GIF
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
@@ -35,32 +34,9 @@
 namespace immagini::dettaglio {
 namespace {
 
-std::uint32_t le16(std::span<const std::uint8_t> d, std::size_t p) { return d[p] | std::uint32_t(d[p + 1]) << 8; }
-std::uint32_t le32(std::span<const std::uint8_t> d, std::size_t p) { return le16(d, p) | le16(d, p + 2) << 16; }
-
 // stb_image reads past the end of its data as zeros, so a cut file would come out as a
-// picture with a black or empty part: these two checks make such files fail instead.
-
-// The pixel rows of an uncompressed BMP lie wholly inside the file.
-bool bmp_intero(std::span<const std::uint8_t> d) {
-  if (d.size() < 26) return false;
-  const std::uint64_t inizio = le32(d, 10), intestazione = le32(d, 14);
-  std::uint64_t w, h, bit, compressione = 0;
-  if (intestazione == 12) {
-    w = le16(d, 18), h = le16(d, 20), bit = le16(d, 24);
-  } else {
-    if (d.size() < 34) return false;
-    const auto hs = static_cast<std::int32_t>(le32(d, 22));
-    w = static_cast<std::int32_t>(le32(d, 18)) < 0 ? 0 : le32(d, 18);
-    h = hs < 0 ? std::uint64_t(-std::int64_t(hs)) : std::uint64_t(hs);
-    bit = le16(d, 28), compressione = le32(d, 30);
-  }
-  if (compressione != 0 && compressione != 3 && compressione != 6) return true;  // stb decides
-  const std::uint64_t riga = (w * bit + 31) / 32 * 4;
-  return inizio + riga * h <= d.size();
-}
-
-// The blocks of a GIF up to the end of its first frame's picture data are all there.
+// picture with an empty part: this check makes such files fail instead. The blocks of a
+// GIF up to the end of its first frame's picture data are all there.
 bool gif_primo_intero(std::span<const std::uint8_t> d) {
   std::size_t p = 13;
   if (d.size() < p) return false;
@@ -93,8 +69,7 @@ bool gif_primo_intero(std::span<const std::uint8_t> d) {
 
 }  // namespace
 
-std::optional<Decodificata> decodifica_stb(std::span<const std::uint8_t> dati, const Opzioni& o,
-                                           Formato f) {
+std::optional<Decodificata> decodifica_gif(std::span<const std::uint8_t> dati, const Opzioni& o) {
   if (dati.empty() || dati.size() > std::size_t(INT_MAX)) return std::nullopt;
   const auto* p = reinterpret_cast<const stbi_uc*>(dati.data());
   const int n = static_cast<int>(dati.size());
@@ -103,12 +78,12 @@ std::optional<Decodificata> decodifica_stb(std::span<const std::uint8_t> dati, c
   if (w <= 0 || h <= 0 || !entro_limite(std::uint64_t(w), std::uint64_t(h), o)) return std::nullopt;
   // For a GIF, stb keeps three canvases of the whole screen besides the frame it returns:
   // such a picture costs about four times the pixels of its size.
-  if (f == Formato::Gif && std::uint64_t(w) * std::uint64_t(h) * 4 > o.pixel_massimi) return std::nullopt;
-  if (f == Formato::Bmp ? !bmp_intero(dati) : !gif_primo_intero(dati)) return std::nullopt;
+  if (std::uint64_t(w) * std::uint64_t(h) * 4 > o.pixel_massimi) return std::nullopt;
+  if (!gif_primo_intero(dati)) return std::nullopt;
   stbi_uc* pixel = stbi_load_from_memory(p, n, &w, &h, &canali, 4);
   if (!pixel) return std::nullopt;
   Decodificata d;
-  d.formato = f;
+  d.formato = Formato::Gif;
   d.larghezza_originale = d.immagine.larghezza = w;
   d.altezza_originale = d.immagine.altezza = h;
   d.immagine.rgba.assign(pixel, pixel + std::size_t(w) * std::size_t(h) * 4);

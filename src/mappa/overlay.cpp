@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/griglia.h"
 #include "app/menu_lavoro.h"
 #include "app/stile.h"
 #include "app/testo.h"
@@ -229,12 +230,17 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     const ImRect q = quadrato_zoom(R, i);
     const ImVec2 c = centro_zoom(R, i);
     const bool sopra = passata(area_zoom[i]);
-    painter->AddRectFilled(q.Min, q.Max, app::BIANCO);
-    // A 1-wide border inside the square: the stroke runs half a pixel in from the edge.
-    painter->AddRect(ImVec2(q.Min.x + 0.5f, q.Min.y + 0.5f), ImVec2(q.Max.x - 0.5f, q.Max.y - 0.5f),
-                     sopra ? app::NERO : app::GRIGIO_CHIARO, 0.0f, 0, 1.0f);
-    if (i < 2) painter->AddLine(ImVec2(c.x - 7.0f, c.y), ImVec2(c.x + 7.0f, c.y), app::NERO, 1.6f);
-    if (i == 0) painter->AddLine(ImVec2(c.x, c.y - 7.0f), ImVec2(c.x, c.y + 7.0f), app::NERO, 1.6f);
+    app::riempi(painter, q.Min, q.Max, app::BIANCO);
+    // A 1-wide border on the square's outermost pixels.
+    app::contorno(painter, q.Min, q.Max, sopra ? app::NERO : app::GRIGIO_CHIARO);
+    // Strokes centred on the square's centre (AddLine would move them half a pixel).
+    auto tratto = [&](ImVec2 a, ImVec2 b) {
+      painter->PathLineTo(a);
+      painter->PathLineTo(b);
+      painter->PathStroke(app::NERO, 0, 1.6f);
+    };
+    if (i < 2) tratto(ImVec2(c.x - 7.0f, c.y), ImVec2(c.x + 7.0f, c.y));
+    if (i == 0) tratto(ImVec2(c.x, c.y - 7.0f), ImVec2(c.x, c.y + 7.0f));
     if (i == 2) {
       const app::TestoKarla t = app::testo_karla("VA", 11.0f, app::NERO, true, 1.0f);
       const ImVec2 s = t.misura();

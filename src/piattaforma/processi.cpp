@@ -6,7 +6,10 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstdlib>
 #include <spawn.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +106,12 @@ Errore avvia_processo(const std::vector<std::string>& argomenti) {
   return std::nullopt;
 }
 
+bool programma_trovato(const std::string& nome) {
+  const std::wstring n = a_wide(nome);
+  wchar_t buf[MAX_PATH];
+  return SearchPathW(nullptr, n.c_str(), L".exe", MAX_PATH, buf, nullptr) != 0;
+}
+
 #else
 
 std::string gestore_file() { return "xdg-open"; }
@@ -129,6 +138,23 @@ Errore avvia_processo(const std::vector<std::string>& argomenti) {
     }
   }).detach();
   return std::nullopt;
+}
+
+bool programma_trovato(const std::string& nome) {
+  if (nome.empty() || nome.find('/') != std::string::npos) return false;
+  const char* path = std::getenv("PATH");
+  // An unset PATH is searched as posix_spawnp does with glibc: /bin and /usr/bin.
+  std::string_view resto = path ? path : "/bin:/usr/bin";
+  for (;;) {
+    const std::size_t d = resto.find(':');
+    std::string_view cartella = resto.substr(0, d);
+    if (cartella.empty()) cartella = ".";
+    const std::string f = std::string(cartella) + "/" + nome;
+    struct stat st{};
+    if (::stat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(f.c_str(), X_OK) == 0) return true;
+    if (d == std::string_view::npos) return false;
+    resto.remove_prefix(d + 1);
+  }
 }
 
 #endif

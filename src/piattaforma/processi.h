@@ -21,4 +21,8 @@ std::string gestore_file();
 // reaped in the background, so it never stays behind as a zombie.
 Errore avvia_processo(const std::vector<std::string>& argomenti);
 
+// Whether a program named without a folder can be started: an executable file of that name
+// in a folder of PATH (on Windows, where CreateProcessW looks).
+bool programma_trovato(const std::string& nome);
+
 }  // namespace piattaforma

@@ -20,6 +20,30 @@ std::vector<std::string> ambiente_utente(const prova_app::UtenteProva& u, const 
           "ASAN_OPTIONS=detect_leaks=0"};
 }
 
+// The sizes of the pictures in the window's _NET_WM_ICON (width, height, pixels... each),
+// square ones only; a picture with a transparent corner and an opaque centre.
+std::vector<long> lati_icona(Display* d, Window w) {
+  Atom tipo = 0;
+  int formato = 0;
+  unsigned long n = 0, resto = 0;
+  unsigned char* dati = nullptr;
+  std::vector<long> lati;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1 << 24, False, XA_CARDINAL, &tipo,
+                         &formato, &n, &resto, &dati) != Success || !dati)
+    return lati;
+  const long* v = reinterpret_cast<const long*>(dati);  // format 32 comes as longs
+  for (unsigned long i = 0; i + 2 <= n;) {
+    const long lw = v[i], lh = v[i + 1];
+    if (lw <= 0 || lh <= 0 || i + 2 + static_cast<unsigned long>(lw * lh) > n) break;
+    const long* px = v + i + 2;
+    const auto alfa = [&](long x, long y) { return (static_cast<unsigned long>(px[y * lw + x]) >> 24) & 0xFF; };
+    if (lw == lh && alfa(0, 0) == 0 && alfa(lw / 2, lh / 3) == 0xFF) lati.push_back(lw);
+    i += 2 + static_cast<unsigned long>(lw * lh);
+  }
+  XFree(dati);
+  return lati;
+}
+
 }  // namespace
 
 TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
@@ -54,12 +78,14 @@ TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
       r |= 8;
     XClassHint classe;
     if (XGetClassHint(d, w, &classe)) {
-      if (std::string(classe.res_class) != "Mappa lavori Vadora") r |= 16;
+      if (std::string(classe.res_name) != "vadora-lavori" || std::string(classe.res_class) != "vadora-lavori")
+        r |= 16;
       XFree(classe.res_name);
       XFree(classe.res_class);
     } else {
       r |= 16;
     }
+    if (lati_icona(d, w) != std::vector<long>{16, 24, 32, 48, 64, 128, 256}) r |= 32;
     prova_xvfb::chiedi_chiusura(d, w);
     XCloseDisplay(d);
     return r;
@@ -68,7 +94,8 @@ TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
   ASSERT_NE(esito & 2, 2) << "no window titled " << TITOLO << "\n" << prova_app::leggi(errori);
   EXPECT_EQ(esito & 4, 0) << "inner size is not 1280 x 820";
   EXPECT_EQ(esito & 8, 0) << "least size is not 800 x 500";
-  EXPECT_EQ(esito & 16, 0) << "the window's class is not the application's name";
+  EXPECT_EQ(esito & 16, 0) << "the window's class is not the desktop entry's StartupWMClass";
+  EXPECT_EQ(esito & 32, 0) << "the window does not carry the icon at every size";
 
   const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
   ASSERT_TRUE(stato.has_value()) << "did not end after the close request\n" << prova_app::leggi(errori);

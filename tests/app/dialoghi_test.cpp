@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/dati_app.h"
 #include "model/file_dati.h"
 #include "piattaforma/file.h"
+#include "piattaforma/processi.h"
 #include "support/ui/driver.h"
 
 using namespace app;
@@ -40,6 +42,22 @@ struct Avvii {
   ~Avvii() {
     imposta_avvio_processo([](const std::vector<std::string>&) { return std::optional<std::string>(); });
   }
+};
+
+// PATH set to one folder for the life of the object.
+class PercorsoProgrammi {
+ public:
+  explicit PercorsoProgrammi(const fs::path& cartella) {
+    if (const char* p = std::getenv("PATH")) prima_ = p;
+    ::setenv("PATH", cartella.c_str(), 1);
+  }
+  ~PercorsoProgrammi() {
+    if (prima_) ::setenv("PATH", prima_->c_str(), 1);
+    else ::unsetenv("PATH");
+  }
+
+ private:
+  std::optional<std::string> prima_;
 };
 
 class Dialoghi : public ::testing::Test {
@@ -225,9 +243,26 @@ TEST(ApriCartella, UnFileNonEUnaCartella) {
   EXPECT_EQ(apri_cartella(testo), "Cartella non trovata:\n" + testo);
   EXPECT_EQ(apri_cartella(testo + "/manca"), "Cartella non trovata:\n" + testo + "/manca");
   EXPECT_TRUE(avvii.chiamate.empty());
+  // The file manager is there but does not start: the system's reason.
+  const fs::path programmi = u.radice() / "bin";
+  fs::create_directories(programmi);
+  prova_app::scrivi(programmi / "xdg-open", "#!/bin/sh\n");
+  fs::permissions(programmi / "xdg-open", fs::perms::owner_all);
+  const PercorsoProgrammi path(programmi);
   avvii.esito = "No such file or directory (os error 2)";
   EXPECT_EQ(apri_cartella(piattaforma::testo_da_percorso(u.radice())),
             "Impossibile aprire la cartella: No such file or directory (os error 2)");
+}
+
+TEST(ApriCartella, SenzaXdgOpenLoNomina) {
+  UtenteProva u;
+  fs::create_directories(u.radice() / "vuota");
+  const PercorsoProgrammi path(u.radice() / "vuota");
+  // The platform's own process start, not a recorder.
+  imposta_avvio_processo([](const std::vector<std::string>& a) { return piattaforma::avvia_processo(a); });
+  EXPECT_EQ(apri_cartella(piattaforma::testo_da_percorso(u.radice())),
+            "Impossibile aprire la cartella: xdg-open non trovato");
+  imposta_avvio_processo([](const std::vector<std::string>&) { return std::optional<std::string>(); });
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ inline immagini::Immagine tinta(int w, int h, Rgba c) {
   return dipinta(w, h, [c](int, int) { return c; });
 }
 
-// An EXIF block (TIFF structure) holding IFD0 with one orientation entry.
-inline Byte tiff_orientamento(int orientamento, bool little_endian = false) {
+// An EXIF block (TIFF structure) holding IFD0 with one orientation entry, stored as a
+// SHORT (type 3) as most cameras do, or as a LONG (type 4) as some tools do.
+inline Byte tiff_orientamento(int orientamento, bool little_endian = false, int tipo = 3) {
   Byte t;
   auto u16 = [&](unsigned v) {
     if (little_endian) t.insert(t.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
@@ -78,7 +79,8 @@ inline Byte tiff_orientamento(int orientamento, bool little_endian = false) {
   u32(8);
   u16(2);  // two entries: ImageWidth first, so the reader must walk the list
   u16(0x0100), u16(3), u32(1), u16(1), u16(0);
-  u16(0x0112), u16(3), u32(1), u16(unsigned(orientamento)), u16(0);
+  if (tipo == 4) u16(0x0112), u16(4), u32(1), u32(unsigned(orientamento));
+  else u16(0x0112), u16(3), u32(1), u16(unsigned(orientamento)), u16(0);
   u32(0);
   return t;
 }
@@ -156,9 +158,9 @@ inline Byte jpeg_cmyk(int w, int h, std::uint8_t c, std::uint8_t m, std::uint8_t
   return out;
 }
 
-inline Byte app1_exif(int orientamento, bool little_endian = false) {
+inline Byte app1_exif(int orientamento, bool little_endian = false, int tipo = 3) {
   Byte a{'E', 'x', 'i', 'f', 0, 0};
-  Byte t = tiff_orientamento(orientamento, little_endian);
+  Byte t = tiff_orientamento(orientamento, little_endian, tipo);
   a.insert(a.end(), t.begin(), t.end());
   return a;
 }
@@ -201,6 +203,169 @@ inline Byte png(const immagini::Immagine& img, const Byte* exif = nullptr) {
     // Right after IHDR (8 signature bytes + 25 of IHDR).
     Byte c = chunk_png("eXIf", *exif);
     out.insert(out.begin() + 33, c.begin(), c.end());
+  }
+  return out;
+}
+
+struct OpzioniPng {
+  int bit = 8;                     // 1, 2, 4, 8 or 16 bits per sample
+  int tipo = PNG_COLOR_TYPE_RGBA;  // grey, RGB, palette, grey+alpha, RGBA
+  bool interlacciata = false;      // Adam7
+  double gamma = 0;                // a gAMA chunk with this file gamma; 0 writes none
+};
+
+// A PNG written through libpng's ordinary writer, so that depth, colour type, interlacing
+// and ancillary chunks are exactly as asked. Samples come from the picture's 8 bits: at 16
+// bits each is v * 257 (the same value), below 8 bits its top bits; grey takes the red
+// channel. A palette is built from the picture's colours, alpha going to tRNS.
+inline Byte png_con(const immagini::Immagine& img, const OpzioniPng& o) {
+  Byte out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  // No setjmp: a writer error in a test aborts the test program, which is what we want.
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep d, png_size_t n) {
+        auto* o = static_cast<Byte*>(png_get_io_ptr(p));
+        o->insert(o->end(), d, d + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, png_uint_32(img.larghezza), png_uint_32(img.altezza), o.bit, o.tipo,
+               o.interlacciata ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  std::vector<std::uint32_t> colori;  // RGBA of each palette index
+  std::vector<int> indici(std::size_t(img.larghezza) * img.altezza);
+  if (o.tipo == PNG_COLOR_TYPE_PALETTE) {
+    for (std::size_t i = 0; i < indici.size(); ++i) {
+      std::uint32_t c;
+      std::memcpy(&c, &img.rgba[i * 4], 4);
+      std::size_t k = 0;
+      while (k < colori.size() && colori[k] != c) ++k;
+      if (k == colori.size()) colori.push_back(c);
+      indici[i] = int(k);
+    }
+    std::vector<png_color> tavolozza;
+    std::vector<png_byte> alfa;
+    for (std::uint32_t c : colori) {
+      std::uint8_t b[4];
+      std::memcpy(b, &c, 4);
+      tavolozza.push_back({b[0], b[1], b[2]});
+      alfa.push_back(b[3]);
+    }
+    png_set_PLTE(png, info, tavolozza.data(), int(tavolozza.size()));
+    png_set_tRNS(png, info, alfa.data(), int(alfa.size()), nullptr);
+  }
+  if (o.gamma > 0) png_set_gAMA(png, info, 1.0 / o.gamma);
+  png_write_info(png, info);
+  const int canali = o.tipo == PNG_COLOR_TYPE_GRAY || o.tipo == PNG_COLOR_TYPE_PALETTE ? 1
+                     : o.tipo == PNG_COLOR_TYPE_GRAY_ALPHA                            ? 2
+                     : o.tipo == PNG_COLOR_TYPE_RGB                                   ? 3
+                                                                                      : 4;
+  const int da_rgba[4][4] = {{0}, {0, 3}, {0, 1, 2}, {0, 1, 2, 3}};
+  std::vector<Byte> righe(std::size_t(img.altezza), Byte(std::size_t(img.larghezza) * canali * 2 + 1, 0));
+  std::vector<png_bytep> puntatori;
+  for (int y = 0; y < img.altezza; ++y) {
+    Byte& r = righe[std::size_t(y)];
+    std::size_t bit = 0;
+    for (int x = 0; x < img.larghezza; ++x) {
+      const std::size_t i = std::size_t(y) * img.larghezza + x;
+      for (int c = 0; c < canali; ++c) {
+        const unsigned v = o.tipo == PNG_COLOR_TYPE_PALETTE ? unsigned(indici[i]) : img.rgba[i * 4 + da_rgba[canali - 1][c]];
+        if (o.bit == 16) {
+          r[bit / 8] = std::uint8_t(v), r[bit / 8 + 1] = std::uint8_t(v);
+        } else if (o.bit == 8) {
+          r[bit / 8] = std::uint8_t(v);
+        } else {
+          const unsigned s = o.tipo == PNG_COLOR_TYPE_PALETTE ? v : v >> (8 - o.bit);
+          r[bit / 8] = std::uint8_t(r[bit / 8] | s << (8 - o.bit - bit % 8));
+        }
+        bit += std::size_t(o.bit);
+      }
+    }
+    puntatori.push_back(r.data());
+  }
+  if (o.interlacciata) png_set_interlace_handling(png);
+  png_write_image(png, puntatori.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// A PNG file put together chunk by chunk: the signature, then the chunks as given.
+inline Byte png_da_chunk(const std::vector<Byte>& chunk) {
+  Byte out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  for (const Byte& c : chunk) out.insert(out.end(), c.begin(), c.end());
+  return out;
+}
+
+// A BMP file written field by field, so that any header, table and layout can be made.
+struct Bmp {
+  std::uint32_t intestazione = 40;  // 12 (OS/2 1.x), 16 or 64 (OS/2 2.x), 40, 52, 56, 108, 124
+  std::int32_t larghezza = 0;
+  std::int32_t altezza = 0;  // negative: rows stored top-down
+  int bit = 24;
+  std::uint32_t compressione = 0;        // 0 RGB, 1 RLE8, 2 RLE4, 3 BITFIELDS, 6 ALPHABITFIELDS
+  std::vector<std::uint32_t> maschere;   // R, G, B (and A): after a 40-byte header, else inside
+  std::vector<Rgba> tavolozza;           // stored B, G, R (and a zero byte but for OS/2 1.x)
+  std::uint32_t colori_usati = 0;        // the header's count of table entries
+  std::size_t spazio = 0;                // bytes left between the table and the pixels
+  bool senza_inizio = false;             // pixel offset written as 0
+  Byte pixel;                            // the pixel data exactly as stored
+};
+
+inline Byte bmp_grezzo(const Bmp& b) {
+  Byte h(b.intestazione, 0);
+  auto le = [&](std::size_t p, std::uint64_t v, int n) {
+    for (int i = 0; i < n && p + std::size_t(i) < h.size(); ++i) h[p + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+  };
+  le(0, b.intestazione, 4);
+  if (b.intestazione == 12) {
+    le(4, std::uint16_t(b.larghezza), 2), le(6, std::uint16_t(b.altezza), 2), le(8, 1, 2), le(10, unsigned(b.bit), 2);
+  } else {
+    le(4, std::uint32_t(b.larghezza), 4), le(8, std::uint32_t(b.altezza), 4), le(12, 1, 2), le(14, unsigned(b.bit), 2);
+    le(16, b.compressione, 4), le(20, b.pixel.size(), 4), le(32, b.colori_usati, 4);
+    if (b.intestazione > 40)
+      for (std::size_t i = 0; i < b.maschere.size(); ++i) le(40 + 4 * i, b.maschere[i], 4);
+  }
+  Byte dopo;  // masks after a 40-byte header, then the colour table
+  if (b.intestazione == 40)
+    for (std::uint32_t m : b.maschere)
+      dopo.insert(dopo.end(), {std::uint8_t(m), std::uint8_t(m >> 8), std::uint8_t(m >> 16), std::uint8_t(m >> 24)});
+  for (Rgba c : b.tavolozza) {
+    dopo.insert(dopo.end(), {c.b, c.g, c.r});
+    if (b.intestazione != 12) dopo.push_back(0);
+  }
+  dopo.insert(dopo.end(), b.spazio, 0xEE);
+  const std::size_t inizio = 14 + h.size() + dopo.size();
+  Byte f{'B', 'M'};
+  const std::size_t totale = inizio + b.pixel.size();
+  const std::size_t off = b.senza_inizio ? 0 : inizio;
+  f.insert(f.end(), {std::uint8_t(totale), std::uint8_t(totale >> 8), std::uint8_t(totale >> 16), std::uint8_t(totale >> 24),
+                     0, 0, 0, 0, std::uint8_t(off), std::uint8_t(off >> 8), std::uint8_t(off >> 16), std::uint8_t(off >> 24)});
+  f.insert(f.end(), h.begin(), h.end());
+  f.insert(f.end(), dopo.begin(), dopo.end());
+  f.insert(f.end(), b.pixel.begin(), b.pixel.end());
+  return f;
+}
+
+// Uncompressed BMP rows: `valore` gives each pixel's stored bits (a table index, or the
+// packed value of 16, 24 or 32 bits), packed from the most significant bit below 8 bits,
+// little-endian above; each row padded to 4 bytes; bottom row first unless top-down.
+inline Byte righe_bmp(int w, int h, int bit, bool dall_alto, const std::function<std::uint32_t(int, int)>& valore) {
+  const std::size_t passo = (std::size_t(w) * std::size_t(bit) + 31) / 32 * 4;
+  Byte out(passo * std::size_t(h), 0);
+  for (int r = 0; r < h; ++r) {
+    const int y = dall_alto ? r : h - 1 - r;
+    std::uint8_t* riga = &out[passo * std::size_t(r)];
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t v = valore(x, y);
+      if (bit < 8) {
+        const std::size_t b = std::size_t(x) * std::size_t(bit);
+        riga[b / 8] = std::uint8_t(riga[b / 8] | v << (8 - bit - int(b % 8)));
+      } else {
+        for (int k = 0; k < bit / 8; ++k) riga[std::size_t(x) * std::size_t(bit / 8) + std::size_t(k)] = std::uint8_t(v >> (8 * k));
+      }
+    }
   }
   return out;
 }

@@ -241,6 +241,32 @@ TEST_F(Cartella, ProcessoConArgomentiSenzaShell) {
   EXPECT_TRUE(avvia_processo({}).has_value());
 }
 
+TEST_F(Cartella, ProgrammaTrovatoNelPath) {
+  const fs::path a = dir_ / "a", b = dir_ / "b";
+  fs::create_directories(a);
+  fs::create_directories(b / "cartella");
+  scrivi("a/eseguibile", "#!/bin/sh\n");
+  fs::permissions(a / "eseguibile", fs::perms::owner_all);
+  scrivi("a/testo", "x");
+  fs::permissions(a / "testo", fs::perms::owner_read | fs::perms::owner_write);
+  scrivi("b/secondo", "#!/bin/sh\n");
+  fs::permissions(b / "secondo", fs::perms::owner_all);
+  std::optional<std::string> prima;
+  if (const char* p = std::getenv("PATH")) prima = p;
+  ::setenv("PATH", (a.string() + ":" + b.string()).c_str(), 1);
+  struct Caso {
+    const char* nome;
+    bool trovato;
+  };
+  for (const Caso& c : {Caso{"eseguibile", true}, Caso{"secondo", true}, Caso{"testo", false},
+                        Caso{"cartella", false}, Caso{"manca", false}, Caso{"", false},
+                        Caso{"a/eseguibile", false}}) {
+    EXPECT_EQ(programma_trovato(c.nome), c.trovato) << c.nome;
+  }
+  if (prima) ::setenv("PATH", prima->c_str(), 1);
+  else ::unsetenv("PATH");
+}
+
 TEST(Processo, PercorsoEseguibile) {
   const auto p = percorso_eseguibile();
   ASSERT_TRUE(p.has_value());

@@ -124,6 +124,9 @@ std::optional<std::string> dialogo_salva_file(const FiltroFile& filtro, const st
   return r;
 }
 
+// Windows groups a program's windows by its executable.
+void imposta_nome_programma(const std::string&) {}
+
 }  // namespace piattaforma::finestra
 
 #else  // Linux: GTK 3
@@ -133,12 +136,19 @@ std::optional<std::string> dialogo_salva_file(const FiltroFile& filtro, const st
 namespace piattaforma::finestra {
 namespace {
 
+std::string& nome_programma() {
+  static std::string n;
+  return n;
+}
+
 bool gtk_pronto() {
   static const bool ok = [] {
     // Otherwise GTK switches the process to the user's locale, and numbers would be read
     // and written with a decimal comma.
     gtk_disable_setlocale();
-    return gtk_init_check(nullptr, nullptr) != FALSE;
+    if (gtk_init_check(nullptr, nullptr) == FALSE) return false;
+    if (!nome_programma().empty()) gdk_set_program_class(nome_programma().c_str());
+    return true;
   }();
   return ok;
 }
@@ -200,6 +210,14 @@ std::optional<std::string> apri(const std::string& titolo, const std::vector<Fil
 }
 
 }  // namespace
+
+void imposta_nome_programma(const std::string& nome) {
+  // The default would be taken from argv[0], and the class GTK derives from it is
+  // capitalised: the dialogs would not share the main window's class. The class is set
+  // again once GTK is up, which overwrites it with its default.
+  nome_programma() = nome;
+  g_set_prgname(nome.c_str());
+}
 
 std::optional<std::string> dialogo_cartella(const std::string& titolo, const std::optional<std::string>& inizio) {
   return apri(titolo, {}, inizio, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);

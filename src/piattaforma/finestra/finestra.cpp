@@ -113,6 +113,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   if (!o.nome_applicazione.empty()) {
     glfwWindowHintString(GLFW_X11_CLASS_NAME, o.nome_applicazione.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, o.nome_applicazione.c_str());
+    imposta_nome_programma(o.nome_applicazione);
   }
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -123,6 +124,16 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
     return e;
   }
   glfwSetWindowSizeLimits(w, o.larghezza_min, o.altezza_min, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  {
+    std::vector<GLFWimage> icone;
+    for (const Icona& i : o.icone) {
+      if (i.larghezza > 0 && i.altezza > 0 &&
+          i.rgba.size() == static_cast<std::size_t>(i.larghezza) * static_cast<std::size_t>(i.altezza) * 4)
+        icone.push_back({i.larghezza, i.altezza, const_cast<unsigned char*>(i.rgba.data())});
+    }
+    // GLFW copies the pixels.
+    if (!icone.empty()) glfwSetWindowIcon(w, static_cast<int>(icone.size()), icone.data());
+  }
   glfwMakeContextCurrent(w);
   glfwSwapInterval(1);
 

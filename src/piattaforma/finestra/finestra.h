@@ -13,13 +13,23 @@
 
 namespace piattaforma::finestra {
 
+// One size of the window's icon: 8-bit RGBA, rows top to bottom.
+struct Icona {
+  int larghezza = 0;
+  int altezza = 0;
+  std::vector<unsigned char> rgba;
+};
+
 struct Opzioni {
-  std::string nome_applicazione;  // the window's class for the desktop (X11 WM_CLASS)
+  // The window's class for the desktop (X11 WM_CLASS, both parts) and the program name GTK
+  // reports and gives its own windows.
+  std::string nome_applicazione;
   std::string titolo;
   int larghezza = 1280;
   int altezza = 820;
   int larghezza_min = 800;
   int altezza_min = 500;
+  std::vector<Icona> icone;  // the window system picks the size it needs
 };
 
 // What runs inside the window.
@@ -50,6 +60,9 @@ std::optional<std::string> dialogo_cartella(const std::string& titolo, const std
 std::optional<std::string> dialogo_apri_file(const std::string& titolo, const std::vector<FiltroFile>& filtri,
                                              const std::optional<std::string>& inizio);
 std::optional<std::string> dialogo_salva_file(const FiltroFile& filtro, const std::string& nome_proposto);
+
+// The program's name for GTK and the class of its dialogs' windows; before the first dialog.
+void imposta_nome_programma(const std::string& nome);
 
 // Only http and https addresses without control characters go to the browser.
 bool indirizzo_web(std::string_view url);
