@@ -241,7 +241,20 @@ TEST_F(Cartella, ProcessoConArgomentiSenzaShell) {
   EXPECT_TRUE(avvia_processo({}).has_value());
 }
 
+#ifdef _WIN32
+TEST(Processo, GestoreFileDallaCartellaDiWindows) {
+  // Never looked up in PATH or the current folder, where a planted explorer.exe could sit.
+  const fs::path g = percorso_da_testo(gestore_file());
+  EXPECT_TRUE(g.is_absolute()) << gestore_file();
+  EXPECT_EQ(g.filename(), fs::path(L"explorer.exe"));
+  EXPECT_TRUE(programma_trovato(gestore_file()));
+}
+#endif
+
 TEST_F(Cartella, ProgrammaTrovatoNelPath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "PATH with ':' and execute bits: Linux only";
+#else
   const fs::path a = dir_ / "a", b = dir_ / "b";
   fs::create_directories(a);
   fs::create_directories(b / "cartella");
@@ -265,6 +278,7 @@ TEST_F(Cartella, ProgrammaTrovatoNelPath) {
   }
   if (prima) ::setenv("PATH", prima->c_str(), 1);
   else ::unsetenv("PATH");
+#endif
 }
 
 TEST(Processo, PercorsoEseguibile) {
