@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
       const std::string testo = model::scrivi_archivio(a);
       const fs::path semplice = dir / "semplice.json";
       const double solo_atomico = migliore_ms(15, [&] {
-        if (piattaforma::scrivi_atomico(p, model::percorso_temporaneo(p), testo)) std::abort();
+        if (piattaforma::scrivi_atomico(p, testo)) std::abort();
       });
       const double piano = migliore_ms(15, [&] { scrivi_semplice(semplice, testo); });
       std::printf("write_10000_ms: %.2f ms\n", atomico);

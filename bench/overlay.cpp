@@ -83,6 +83,7 @@ Cifre misura(std::size_t n, double zoom, bool etichette) {
   std::size_t vertici = 0;
   bool pronto = false;
   mappa_widget::Proiettore proiettore;
+  mappa::CacheOverlay cache;
 
   d.scena([&] {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -101,6 +102,7 @@ Cifre misura(std::size_t n, double zoom, bool etichette) {
       in.mostra_etichette = etichette;
       in.attribuzione = "\xC2\xA9 swisstopo";
       in.servizi = &d.servizi();
+      in.cache = &cache;
       ImDrawList* dl = ImGui::GetWindowDrawList();
       const int v0 = dl->VtxBuffer.Size;
       const auto t0 = std::chrono::steady_clock::now();

@@ -54,7 +54,7 @@ void disponibile(const InfoRelease& rel, RichiesteAggiornamento& r, piattaforma:
   }
   if (!rel.pagina.empty()) {
     const app::TestoKarla t =
-        testo_karla("Apri la pagina della release", app::TESTO_CORPO, app::rgb(30, 90, 200), false, 0.0f);
+        testo_karla("Apri la pagina della release", app::TESTO_CORPO, app::ROSSO_ACCENTO, false, 0.0f);
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const ImVec2 m = t.misura();
     const bool clic = ImGui::InvisibleButton("Apri la pagina della release", ImVec2(std::max(m.x, 1.0f), std::max(m.y, 1.0f)));
@@ -78,7 +78,11 @@ void scaricamento(const StatoAggiornamento::Scaricamento& s) {
   const std::uint64_t ricevuti = s.progresso ? s.progresso->load() : 0;
   const std::string testo = testo_progresso(ricevuti, s.release.dimensione);
   const float frazione = frazione_progresso(ricevuti, s.release.dimensione);
-  ImGui::ProgressBar(frazione, ImVec2(L, 0.0f), testo.c_str());
+  {
+    // The palette's accent red on the light grey of a control.
+    const app::FondoControllo fondo;
+    ImGui::ProgressBar(frazione, ImVec2(L, 0.0f), testo.c_str());
+  }
   if (frazione < 1.0f) {
     // An unfinished bar runs: a light band sweeps across it once a second.
     const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
@@ -166,7 +170,10 @@ void sezione_aggiornamenti(const StatoAggiornamento& stato, bool aggiornamento_a
   spazio(10.0f);
   app::etichetta(testo_karla(std::string("Aggiornamenti · versione installata ") + app::VERSIONE, 12.0f,
                              app::ROSSO_ACCENTO, false, 1.2f));
-  ImGui::Checkbox("Controlla le nuove versioni all'avvio", &controlla);
+  {
+    const app::FondoControllo fondo;
+    ImGui::Checkbox("Controlla le nuove versioni all'avvio", &controlla);
+  }
   riga_repository(repo);
   riga_controlla_ora(stato, richiesta_controllo, ridisegno);
   const float w = std::max(ImGui::GetContentRegionAvail().x, 1.0f);

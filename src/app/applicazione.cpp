@@ -11,6 +11,7 @@
 #include "app/dati_app.h"
 #include "app/finestra_impostazioni.h"
 #include "app/dialoghi.h"
+#include "app/ombra.h"
 #include "app/pannello_laterale.h"
 #include "app/stile.h"
 #include "app/versione.h"
@@ -52,6 +53,22 @@ void controlla_file_dati(Applicazione& app) {
   // Never under an open form: a reload would pull the archive from under its copy.
   if (app.modulo) return;
   ricarica_dati_se_cambiati(app);
+}
+
+// Open menus, combos and pickers close on Escape, and a right click outside them closes them
+// before the widgets run, so that the widget under the pointer opens its own menu at once.
+// True when Escape was spent on them.
+bool chiudi_popup(const Applicazione& app) {
+  ImGuiContext& g = *GImGui;
+  if (g.OpenPopupStack.Size == 0) return false;
+  if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+    ImGui::ClosePopupToLevel(0, true);
+    return true;
+  }
+  // A modal dialog's backdrop takes the pointer: a right click on it opens nothing.
+  if (ImGui::IsMouseClicked(ImGuiMouseButton_Right) && !app.da_eliminare && !app.messaggio)
+    ImGui::ClosePopupsOverWindow(g.HoveredWindow, true);
+  return false;
 }
 
 void tasto_esc(Applicazione& app) {
@@ -183,6 +200,7 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   if (!font_caricati(*io.Fonts)) carica_font(*io.Fonts, c.densita);
   // 2–4. Light theme whatever the system's, the light visuals, text styles and spacing.
   applica_aspetto();
+  installa_ombre(ImGui::GetCurrentContext());
   // 5. Settings, with the one-time migration from the legacy folder.
   app->impostazioni = model::carica_impostazioni();
   // 6. Tile layers, all sharing the tile cache folder.
@@ -246,7 +264,7 @@ void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
   // 6. The watch needs a frame at least every 5 s.
   app.servizi->ridisegno().entro(RIDISEGNO_MASSIMO);
   // 7.
-  tasto_esc(app);
+  if (!chiudi_popup(app)) tasto_esc(app);
   // 8. Top, side, central: the list's actions come before the map's.
   std::vector<AzioneUi> azioni;
   const ImGuiViewport* vp = ImGui::GetMainViewport();

@@ -15,6 +15,7 @@
 #include "app/azioni.h"
 #include "app/lista_lavori.h"
 #include "app/modulo_lavoro.h"
+#include "mappa/cache_overlay.h"
 #include "mappa/strati.h"
 #include "mappa/widget/memoria.h"
 #include "model/stato_dati.h"
@@ -37,6 +38,8 @@ struct Applicazione : model::StatoDati {
   mappa_widget::MemoriaMappa memoria_mappa;
   // The four background layers, indexed by `Sfondo`; each has its own fetch thread.
   mappa::Strati strati;
+  // The map overlay's PIN sprites and job places, kept from frame to frame.
+  mappa::CacheOverlay cache_overlay;
   std::string filtro;
   std::set<std::uint64_t> categorie_nascoste;
   std::optional<std::uint64_t> selezione;

@@ -70,11 +70,8 @@ void casella(const TestoKarla& t, bool& valore) {
   }
   const ImRect box(p, ImVec2(p.x + quadro, p.y + quadro));
   ImGui::RenderNavHighlight(bb, id);
-  ImGui::RenderFrame(box.Min, box.Max,
-                     ImGui::GetColorU32(tenuto && sopra ? ImGuiCol_FrameBgActive
-                                        : sopra         ? ImGuiCol_FrameBgHovered
-                                                        : ImGuiCol_FrameBg),
-                     true, st.FrameRounding);
+  ImGui::RenderFrame(box.Min, box.Max, tenuto && sopra ? BIANCO : sopra ? FONDO_SOPRA : FONDO_RIPOSO, true,
+                     st.FrameRounding);
   if (valore) {
     const float pad = std::max(1.0f, std::floor(quadro / 6.0f));
     ImGui::RenderCheckMark(w->DrawList, ImVec2(p.x + pad, p.y + pad), ImGui::GetColorU32(ImGuiCol_CheckMark),
@@ -137,7 +134,12 @@ float barra_comandi(Applicazione& app) {
     riga.passo();
     riga.prossimo(ImVec2(210.0f, ImGui::GetFrameHeight()));
     ImGui::SetNextItemWidth(210.0f);
-    if (ImGui::BeginCombo("##sfondo", etichetta_sfondo(app.impostazioni.sfondo))) {
+    bool aperto = false;
+    {
+      const FondoControllo fondo;
+      aperto = ImGui::BeginCombo("##sfondo", etichetta_sfondo(app.impostazioni.sfondo));
+    }
+    if (aperto) {
       voci_sfondo(app.impostazioni.sfondo);
       ImGui::EndCombo();
     }

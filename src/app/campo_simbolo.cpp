@@ -177,7 +177,12 @@ bool campo_simbolo(std::string& simbolo, std::string_view sale) {
   ImGui::SetNextItemWidth(24.0f);
   ImGui::SetNextWindowSizeConstraints(ImVec2(120.0f, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
   const std::string combo = "##" + sale_s;
-  if (ImGui::BeginCombo(combo.c_str(), "", ImGuiComboFlags_HeightLargest)) {
+  bool aperto = false;
+  {
+    const FondoControllo fondo;
+    aperto = ImGui::BeginCombo(combo.c_str(), "", ImGuiComboFlags_HeightLargest);
+  }
+  if (aperto) {
     if (scelta_simbolo(simbolo)) cambiato = true;
     ImGui::EndCombo();
   }

@@ -12,10 +12,8 @@ void carica_dati(Applicazione& app) {
 }
 
 void ricarica_dati_se_cambiati(Applicazione& app) {
-  if (!model::file_dati_cambiato(app)) return;
   // A file that disappeared keeps the jobs shown.
-  if (!model::data_modifica(piattaforma::percorso_da_testo(app.impostazioni.file_dati))) return;
-  carica_dati(app);
+  if (model::ricarica_se_cambiato(app)) ++app.revisione_archivio;
 }
 
 bool salva_dati(Applicazione& app, const std::function<void(model::Archivio&)>& modifica) {

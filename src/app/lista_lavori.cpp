@@ -183,7 +183,7 @@ std::uint64_t impronta(const Applicazione& app) {
   std::uint64_t h = app.revisione_archivio;
   if (app.mtime_dati) {
     h = h * 0x9E3779B97F4A7C15ull +
-        static_cast<std::uint64_t>(app.mtime_dati->time_since_epoch().count());
+        static_cast<std::uint64_t>(app.mtime_dati->ora.time_since_epoch().count());
   }
   return h;
 }

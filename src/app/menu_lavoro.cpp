@@ -27,6 +27,9 @@ bool voce(const char* testo, ImU32 colore) {
 
 }  // namespace
 
+MargineMenu::MargineMenu() { ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f, 8.0f)); }
+MargineMenu::~MargineMenu() { ImGui::PopStyleVar(); }
+
 void menu_lavoro(std::uint64_t id, std::vector<AzioneUi>& azioni) {
   if (voce("Apri cartella", NERO)) azioni.push_back(AzioneUi::apri_cartella(id));
   if (voce("Modifica\xE2\x80\xA6", NERO)) azioni.push_back(AzioneUi::modifica(id));

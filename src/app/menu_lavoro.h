@@ -11,4 +11,13 @@ namespace app {
 // action for `id` and closes the menu.
 void menu_lavoro(std::uint64_t id, std::vector<AzioneUi>& azioni);
 
+// Every menu has an inner margin of 8 on every side, whatever window opens it: hold one of
+// these around the call that begins the popup.
+struct MargineMenu {
+  MargineMenu();
+  ~MargineMenu();
+  MargineMenu(const MargineMenu&) = delete;
+  MargineMenu& operator=(const MargineMenu&) = delete;
+};
+
 }  // namespace app

@@ -112,7 +112,11 @@ void voci_categoria(ModuloLavoro& m, const DatiModulo& d) {
   const ImGuiStyle& st = ImGui::GetStyle();
   ImDrawList* dl = ImGui::GetWindowDrawList();
   ImGui::SetNextItemWidth(200.0f);
-  const bool aperto = ImGui::BeginCombo("##categoria", "");
+  bool aperto = false;
+  {
+    const FondoControllo fondo;
+    aperto = ImGui::BeginCombo("##categoria", "");
+  }
   // The closed face: the name painted by the text helper, clipped to the face.
   {
     const TestoKarla t = nome_categoria(attuale);
@@ -140,7 +144,12 @@ void voci_categoria(ModuloLavoro& m, const DatiModulo& d) {
 
 void colore_proprio(ModuloLavoro& m, const model::Categoria& cat) {
   bool proprio = m.lavoro.colore.has_value();
-  if (ImGui::Checkbox("Colore proprio", &proprio)) {
+  bool cambiato = false;
+  {
+    const FondoControllo fondo;
+    cambiato = ImGui::Checkbox("Colore proprio", &proprio);
+  }
+  if (cambiato) {
     if (proprio)
       m.lavoro.colore = cat.colore;
     else
@@ -160,7 +169,12 @@ void colore_proprio(ModuloLavoro& m, const model::Categoria& cat) {
 
 void simbolo_proprio(ModuloLavoro& m, const model::Categoria& cat) {
   bool proprio = m.lavoro.simbolo.has_value();
-  if (ImGui::Checkbox("Simbolo proprio", &proprio)) {
+  bool cambiato = false;
+  {
+    const FondoControllo fondo;
+    cambiato = ImGui::Checkbox("Simbolo proprio", &proprio);
+  }
+  if (cambiato) {
     if (proprio)
       m.lavoro.simbolo = cat.simbolo;
     else

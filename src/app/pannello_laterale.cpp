@@ -262,7 +262,12 @@ void righe_lista(const ElencoLavori& elenco, Applicazione& app, std::vector<Azio
       else
         azioni.push_back(AzioneUi::seleziona(l.id, true));
     }
-    if (ImGui::BeginPopupContextItem("##menu")) {
+    bool menu = false;
+    {
+      const MargineMenu margine;
+      menu = ImGui::BeginPopupContextItem("##menu");
+    }
+    if (menu) {
       menu_lavoro(l.id, azioni);
       ImGui::EndPopup();
     }
@@ -293,11 +298,12 @@ void pannello_laterale(std::vector<AzioneUi>& azioni, Applicazione& app) {
   const ElencoLavori& elenco = elenco_aggiornato(app);
   const float massimo = std::max(ImGui::GetContentRegionAvail().y - 44.0f, 60.0f);
   const float alto = std::min(massimo, altezza_righe(elenco, w));
+  // The zero margin is the list's alone: the tooltips and menus opened in it keep theirs.
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::BeginChild("##lavori", ImVec2(w, alto), false);
+  ImGui::PopStyleVar();
   righe_lista(elenco, app, locali);
   ImGui::EndChild();
-  ImGui::PopStyleVar();
   separatore();
   const std::string_view titolo = model::taglia_spazi(app.impostazioni.titolo);
   const std::string piede =

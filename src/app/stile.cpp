@@ -131,11 +131,13 @@ void imposta_tema_chiaro(ImGuiStyle& s) {
   c[ImGuiCol_PopupBg] = col(BIANCO);
   c[ImGuiCol_Border] = col(GRIGIO_CHIARO);
   c[ImGuiCol_BorderShadow] = trasparente;
-  // Checkbox, slider and text-field frames; the inside of a field being edited stays light
-  // so that its text remains readable.
-  c[ImGuiCol_FrameBg] = col(FONDO_RIPOSO);
-  c[ImGuiCol_FrameBgHovered] = col(FONDO_SOPRA);
+  // The toolkit fills text fields with the frame colour: their inside is the extreme
+  // background, white. Checkboxes, combos and bars take the controls' fill (FondoControllo).
+  c[ImGuiCol_FrameBg] = col(BIANCO);
+  c[ImGuiCol_FrameBgHovered] = col(BIANCO);
   c[ImGuiCol_FrameBgActive] = col(BIANCO);
+  c[ImGuiCol_PlotHistogram] = col(ROSSO_ACCENTO);
+  c[ImGuiCol_PlotHistogramHovered] = col(ROSSO_ACCENTO);
   c[ImGuiCol_TitleBg] = col(BIANCO);
   c[ImGuiCol_TitleBgActive] = col(BIANCO);
   c[ImGuiCol_TitleBgCollapsed] = col(BIANCO);
@@ -197,6 +199,12 @@ void imposta_stile(ImGuiStyle& s) {
   s.FramePadding = ImVec2(12.0f, std::max(5.0f, (26.0f - TESTO_CORPO) * 0.5f));
   s.WindowPadding = ImVec2(18.0f, 18.0f);
 }
+
+FondoControllo::FondoControllo() {
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, FONDO_RIPOSO);
+  ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, FONDO_SOPRA);
+}
+FondoControllo::~FondoControllo() { ImGui::PopStyleColor(2); }
 
 void applica_aspetto() {
   ImGuiIO& io = ImGui::GetIO();

@@ -55,6 +55,15 @@ void imposta_tema_chiaro(ImGuiStyle& stile);
 // Text styles and spacing.
 void imposta_stile(ImGuiStyle& stile);
 
+// While it lives, the toolkit's frames take the fill of a control at rest (checkbox, combo,
+// progress bar) instead of the white of a text field.
+struct FondoControllo {
+  FondoControllo();
+  ~FondoControllo();
+  FondoControllo(const FondoControllo&) = delete;
+  FondoControllo& operator=(const FondoControllo&) = delete;
+};
+
 // Fonts, theme and spacing on the current context: what the construction does first.
 // The atlas must already hold the fonts (carica_font).
 void applica_aspetto();

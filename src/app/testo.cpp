@@ -105,6 +105,12 @@ Risposta risposta_di(ImGuiID id, const ImRect& bb, bool hovered, bool held, bool
 
 void osserva_testi(OsservatoreTesti* o) { g_osservatore = o; }
 
+bool testi_osservati() { return g_osservatore != nullptr; }
+
+void segnala_testo(const TestoKarla& t, ImDrawList* lista, ImVec2 pos) {
+  if (g_osservatore) registra(t, lista, pos, t.misura(), t.colore);
+}
+
 ImFont* TestoKarla::font() const {
   ImFont* f = font_karla(dimensione, grassetto);
   return f ? f : ImGui::GetFont();

@@ -103,6 +103,10 @@ class OsservatoreTesti {
   virtual void testo_disegnato(const TestoDisegnato& t) = 0;
 };
 void osserva_testi(OsservatoreTesti* o);
+// Tells the observer of a text whose pixels were painted another way (a PIN's symbol inside
+// its sprite) as if `t` had been painted at `pos` into `lista`.
+bool testi_osservati();
+void segnala_testo(const TestoKarla& t, ImDrawList* lista, ImVec2 pos);
 
 }  // namespace app
 

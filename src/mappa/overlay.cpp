@@ -1,6 +1,8 @@
 #include "mappa/overlay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "app/griglia.h"
 #include "app/menu_lavoro.h"
@@ -40,8 +42,34 @@ void cursore_mano() { ImGui::SetMouseCursor(ImGuiMouseCursor_Hand); }
 struct PinDelFrame {
   const model::Lavoro* lavoro;
   ImVec2 punta;
-  std::size_t area;
+  std::size_t area = 0;
+  int aspetto = -1;  // sprite look; -1: painted as vectors
 };
+
+bool stessi_bit(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The job's screen point; from its cached unit-world place when there is a cache.
+ImVec2 punto_del_lavoro(const mappa_widget::Proiettore& proiezione, CacheOverlay* cache,
+                        const model::Archivio* archivio, const model::Lavoro& l) {
+  if (!cache || !archivio || archivio->lavori.empty()) return proiezione.proietta({l.lat, l.lon});
+  const model::Lavoro* base = archivio->lavori.data();
+  if (&l < base || &l >= base + archivio->lavori.size()) return proiezione.proietta({l.lat, l.lon});
+  if (cache->mondo.size() != archivio->lavori.size()) cache->mondo.resize(archivio->lavori.size());
+  CacheOverlay::Mondo& m = cache->mondo[static_cast<std::size_t>(&l - base)];
+  if (!m.pronto || !stessi_bit(m.lat, l.lat) || !stessi_bit(m.lon, l.lon)) {
+    m.lat = l.lat;
+    m.lon = l.lon;
+    m.unitario = mappa_widget::mondo_unitario({l.lat, l.lon});
+    m.pronto = true;
+  }
+  return proiezione.proietta_unitario(m.unitario);
+}
+
+// The popup that could be open at this level of menus; 0 when none is.
+ImGuiID popup_aperto() {
+  const ImGuiContext& g = *GImGui;
+  return g.OpenPopupStack.Size > g.BeginPopupStack.Size ? g.OpenPopupStack[g.BeginPopupStack.Size].PopupId : 0;
+}
 
 bool e_selezionato(const std::optional<std::uint64_t>& sel, const model::Lavoro& l) {
   return sel && *sel == l.id;
@@ -100,9 +128,9 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
   if (in.lavori) {
     for (const model::Lavoro* l : *in.lavori) {
       if (filtro.esclude(l->lat, l->lon)) continue;
-      const ImVec2 p = proiezione.proietta({l->lat, l->lon});
+      const ImVec2 p = punto_del_lavoro(proiezione, in.cache, in.archivio, *l);
       if (!pin_in_vista(R, p)) continue;
-      (e_selezionato(in.selezione, *l) ? selezionati : pin).push_back(PinDelFrame{l, p, 0});
+      (e_selezionato(in.selezione, *l) ? selezionati : pin).push_back(PinDelFrame{l, p});
     }
   }
   pin.insert(pin.end(), selezionati.begin(), selezionati.end());
@@ -157,7 +185,12 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
   // 3. The map's context menu, opened only by a right click that no area took.
   mappa_widget::RispostaMappa per_menu = m;
   per_menu.cliccata_secondario = destro_mappa;
-  if (per_menu.inizia_menu_contestuale()) {
+  bool menu_aperto = false;
+  {
+    const app::MargineMenu margine;
+    menu_aperto = per_menu.inizia_menu_contestuale();
+  }
+  if (menu_aperto) {
     static const std::optional<mappa_widget::Posizione> vuota;
     if (in.servizi) menu_mappa(in.posizione_menu ? *in.posizione_menu : vuota, azioni, *in.servizi);
     ImGui::EndPopup();
@@ -175,10 +208,26 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     }
   }
 
-  // 5. PINs, each with its label right after it.
+  // 5. PINs, each with its label right after it. Their looks come first, so that the sprite
+  // pages are complete before the first PIN names one.
   static const model::Archivio senza_archivio;
   const model::Archivio& archivio = in.archivio ? *in.archivio : senza_archivio;
   const double zoom = proiezione.zoom();
+  AtlantePin* atlante = in.cache && in.servizi ? &in.cache->atlante : nullptr;
+  if (atlante) {
+    atlante->inizia_frame(painter, ImGui::GetIO().DisplayFramebufferScale.x);
+    for (PinDelFrame& f : pin) {
+      const model::Lavoro& l = *f.lavoro;
+      const model::Categoria& cat = model::categoria_di(archivio, l);
+      const ImU32 colore = colore_rgb(l.colore ? *l.colore : cat.colore);
+      const std::string_view simbolo = l.simbolo ? std::string_view(*l.simbolo) : std::string_view(cat.simbolo);
+      f.aspetto = atlante->prepara(painter, colore, simbolo, e_selezionato(in.selezione, l) || passata(f.area));
+    }
+    atlante->carica(*in.servizi);
+  }
+  const bool segnala = app::testi_osservati();
+  // Only while a menu is open at this level can it be one of the PINs'.
+  const bool menu_possibile = popup_aperto() != 0;
   for (const PinDelFrame& f : pin) {
     const model::Lavoro& l = *f.lavoro;
     const ImVec2 p = f.punta;
@@ -189,7 +238,12 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
                                                : std::string_view(cat.simbolo);
     const bool sopra = passata(f.area);
     const bool evidenziato = selezionato || sopra;
-    disegna_pin(painter, p.x, p.y, colore, simbolo, evidenziato);
+    if (f.aspetto >= 0) {
+      atlante->disegna(painter, f.aspetto, p.x, p.y);
+      if (segnala) segnala_simbolo_pin(painter, std::round(p.x), std::round(p.y), colore, simbolo, evidenziato);
+    } else {
+      disegna_pin(painter, p.x, p.y, colore, simbolo, evidenziato);
+    }
     if (mostra_etichetta(evidenziato, in.mostra_etichette, zoom)) {
       const app::TestoKarla t =
           app::testo_karla(model::titolo_lavoro(l), 10.5f, app::NERO, true, 1.0f);
@@ -205,9 +259,16 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
       ImGui::EndTooltip();
     }
     if (cliccata(f.area) && !posizionando) azioni.push_back(app::AzioneUi::apri_cartella(l.id));
+    const bool destro = cliccata_destro(f.area);
+    if (!destro && !menu_possibile) continue;
     const ImGuiID id_menu = id_menu_pin(l.id);
-    if (cliccata_destro(f.area)) ImGui::OpenPopupEx(id_menu);
-    if (ImGui::IsPopupOpen(id_menu, 0) && ImGui::BeginPopupEx(id_menu, FLAG_MENU)) {
+    if (destro) ImGui::OpenPopupEx(id_menu);
+    bool menu = false;
+    if (ImGui::IsPopupOpen(id_menu, 0)) {
+      const app::MargineMenu margine;
+      menu = ImGui::BeginPopupEx(id_menu, FLAG_MENU);
+    }
+    if (menu) {
       menu_pin(l, azioni);
       ImGui::EndPopup();
     }

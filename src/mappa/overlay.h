@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/azioni.h"
+#include "mappa/cache_overlay.h"
 #include "mappa/geometria_overlay.h"
 #include "mappa/suggerimento_pin.h"
 #include "mappa/widget/mappa.h"
@@ -44,7 +45,8 @@ struct IngressiOverlay {
   RigaAnteprima anteprima;  // the tooltip's preview row; empty: none
   std::string_view attribuzione;
   std::string_view link_attribuzione;
-  piattaforma::ServiziUi* servizi = nullptr;  // clipboard and browser
+  piattaforma::ServiziUi* servizi = nullptr;  // clipboard, browser, the sprites' textures
+  CacheOverlay* cache = nullptr;  // none: every PIN is projected and painted as vectors
 };
 
 // Paints into `painter` (clipped to the map) and returns the actions pushed, in order.

@@ -55,6 +55,7 @@ void pannello_mappa(std::vector<app::AzioneUi>& azioni, app::Applicazione& app) 
   in.attribuzione = attribuzione.testo;
   in.link_attribuzione = attribuzione.link;
   in.servizi = app.servizi;
+  in.cache = &app.cache_overlay;
   const std::vector<app::AzioneUi> nuove = disegna_mappa(ImGui::GetWindowDrawList(), m.risposta, m.proiettore, in);
   // 9. After the actions already pushed by the other panels, in their order.
   azioni.insert(azioni.end(), nuove.begin(), nuove.end());

@@ -156,8 +156,39 @@ void posa(ImDrawList* painter, const Sagoma& s, float x, float y, ImU32 colore) 
 
 }  // namespace
 
-void disegna_pin(ImDrawList* painter, float x, float y, ImU32 colore, std::string_view simbolo,
-                 bool evidenziato) {
+namespace {
+
+app::TestoKarla testo_simbolo(const GeometriaPin& g, std::string_view simbolo) {
+  // Karla regular with its fallbacks, so that preset symbols and emoji show too.
+  return app::testo_karla(simbolo, g.dimensione_testo, g.colore_testo, false, 0.0f);
+}
+
+ImVec2 angolo_simbolo(const GeometriaPin& g, const app::TestoKarla& t) {
+  const ImVec2 misura = t.misura();
+  return ImVec2(g.testa.x - misura.x * 0.5f, g.testa.y - misura.y * 0.5f);
+}
+
+// The glyphs the text helper would paint for the symbol, row by row, without reporting them.
+void glifi_simbolo(ImDrawList* painter, const app::TestoKarla& t, ImVec2 pos) {
+  ImFont* f = t.font();
+  const float scala = t.dimensione / f->FontSize;
+  for (const std::string& riga : t.righe()) {
+    float x = pos.x;
+    const char* p = riga.data();
+    const char* fine = riga.data() + riga.size();
+    while (p < fine) {
+      unsigned int c = 0;
+      const int n = ImTextCharFromUtf8(&c, p, fine);
+      p += n > 0 ? n : 1;
+      if (c != ' ') f->RenderChar(painter, t.dimensione, ImVec2(x, pos.y), t.colore, static_cast<ImWchar>(c));
+      x += f->GetCharAdvance(static_cast<ImWchar>(c)) * scala;
+    }
+    pos.y += t.dimensione;
+  }
+}
+
+void dipingi(ImDrawList* painter, float x, float y, ImU32 colore, std::string_view simbolo, bool evidenziato,
+             bool segnala) {
   const GeometriaPin g = geometria_pin(x, y, colore, simbolo, evidenziato);
   const bool con_simbolo = g.dimensione_testo > 0.0f;
   // Callers pass opaque colours; any other is painted as it is asked.
@@ -166,12 +197,33 @@ void disegna_pin(ImDrawList* painter, float x, float y, ImU32 colore, std::strin
   else
     forme_corpo(painter, g, colore);
   if (con_simbolo) {
-    // Karla regular with its fallbacks, so that preset symbols and emoji show too.
-    const app::TestoKarla t = app::testo_karla(simbolo, g.dimensione_testo, g.colore_testo, false, 0.0f);
-    const ImVec2 misura = t.misura();
-    t.disegna(painter, ImVec2(g.testa.x - misura.x * 0.5f, g.testa.y - misura.y * 0.5f));
+    const app::TestoKarla t = testo_simbolo(g, simbolo);
+    if (segnala)
+      t.disegna(painter, angolo_simbolo(g, t));
+    else
+      glifi_simbolo(painter, t, angolo_simbolo(g, t));
   }
   if (g.raggio_anello > 0.0f) posa(painter, sagoma(painter, con_simbolo, evidenziato, true), x, y, colore);
+}
+
+}  // namespace
+
+void disegna_pin(ImDrawList* painter, float x, float y, ImU32 colore, std::string_view simbolo,
+                 bool evidenziato) {
+  dipingi(painter, x, y, colore, simbolo, evidenziato, true);
+}
+
+void disegna_pin_fuori_schermo(ImDrawList* painter, float x, float y, ImU32 colore, std::string_view simbolo,
+                               bool evidenziato) {
+  dipingi(painter, x, y, colore, simbolo, evidenziato, false);
+}
+
+void segnala_simbolo_pin(ImDrawList* painter, float x, float y, ImU32 colore, std::string_view simbolo,
+                         bool evidenziato) {
+  const GeometriaPin g = geometria_pin(x, y, colore, simbolo, evidenziato);
+  if (g.dimensione_testo <= 0.0f) return;
+  const app::TestoKarla t = testo_simbolo(g, simbolo);
+  app::segnala_testo(t, painter, angolo_simbolo(g, t));
 }
 
 }  // namespace mappa

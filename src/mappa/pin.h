@@ -48,4 +48,13 @@ GeometriaPin geometria_pin(float x, float y, ImU32 colore, std::string_view simb
 void disegna_pin(ImDrawList* painter, float x, float y, ImU32 colore, std::string_view simbolo,
                  bool evidenziato);
 
+// The same PIN, without telling the text observers of its symbol: for PINs painted away from
+// the screen (the sprite atlas).
+void disegna_pin_fuori_schermo(ImDrawList* painter, float x, float y, ImU32 colore,
+                               std::string_view simbolo, bool evidenziato);
+
+// Tells the text observers of the symbol of a PIN whose pixels were painted another way.
+void segnala_simbolo_pin(ImDrawList* painter, float x, float y, ImU32 colore, std::string_view simbolo,
+                         bool evidenziato);
+
 }  // namespace mappa

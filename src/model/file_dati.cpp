@@ -28,19 +28,27 @@ std::optional<OraFile> data_modifica(const fs::path& percorso) {
   return piattaforma::ora_modifica(percorso);
 }
 
-piattaforma::Errore salva_testo(const fs::path& percorso, std::string_view testo) {
+std::optional<piattaforma::IdentitaFile> identita_dati(const fs::path& percorso) {
+  const piattaforma::Sonda s = piattaforma::sonda_file(percorso);
+  if (s.esito != piattaforma::Sonda::Trovato) return std::nullopt;
+  return s.identita;
+}
+
+piattaforma::Errore salva_testo(const fs::path& percorso, std::string_view testo,
+                                piattaforma::IdentitaFile* scritto) {
   const fs::path cartella = percorso.parent_path();
   if (!cartella.empty()) {
     if (auto e = piattaforma::crea_cartelle(cartella)) return e;
   }
-  if (auto e = piattaforma::scrivi_atomico(percorso, percorso_temporaneo(percorso), testo)) {
+  if (auto e = piattaforma::scrivi_atomico(percorso, testo, scritto, percorso_temporaneo(percorso))) {
     return "Salvataggio fallito: " + *e;
   }
   return std::nullopt;
 }
 
-piattaforma::Errore salva_archivio(const fs::path& percorso, const Archivio& archivio) {
-  return salva_testo(percorso, scrivi_archivio(archivio));
+piattaforma::Errore salva_archivio(const fs::path& percorso, const Archivio& archivio,
+                                   piattaforma::IdentitaFile* scritto) {
+  return salva_testo(percorso, scrivi_archivio(archivio), scritto);
 }
 
 void carica_archivio(StatoDati& s) {
@@ -50,7 +58,7 @@ void carica_archivio(StatoDati& s) {
   if (l.esito == piattaforma::Lettura::NonTrovato) {
     s.archivio = Archivio{};
     normalizza_archivio(s.archivio);
-    s.mtime_dati = data_modifica(p);
+    s.mtime_dati = identita_dati(p);
     s.file_dati_non_caricato = false;
     return;
   }
@@ -64,7 +72,8 @@ void carica_archivio(StatoDati& s) {
     if (r.ok()) {
       normalizza_archivio(*r.value);
       s.archivio = std::move(*r.value);
-      s.mtime_dati = data_modifica(p);
+      // The version read, not whatever the path names a moment later.
+      s.mtime_dati = l.identita;
       s.file_dati_non_caricato = false;
       return;
     }
@@ -78,33 +87,45 @@ void carica_archivio(StatoDati& s) {
   }
 }
 
-bool file_dati_cambiato(const StatoDati& s) { return data_modifica(percorso_dati(s)) != s.mtime_dati; }
+bool file_dati_cambiato(const StatoDati& s) { return identita_dati(percorso_dati(s)) != s.mtime_dati; }
 
-void ricarica_se_cambiato(StatoDati& s) {
-  if (file_dati_cambiato(s) && data_modifica(percorso_dati(s))) carica_archivio(s);
+bool ricarica_se_cambiato(StatoDati& s) {
+  const auto ora = identita_dati(percorso_dati(s));
+  if (!ora || ora == s.mtime_dati) return false;
+  carica_archivio(s);
+  return true;
 }
 
 bool salva_con_ricarica(StatoDati& s, const std::function<void(Archivio&)>& modifica) {
   const fs::path p = percorso_dati(s);
-  if (file_dati_cambiato(s) || s.file_dati_non_caricato) {
-    // A file that vanished (a share briefly away, a sync tool) is not reloaded as an
-    // empty archive: the archive in memory is written whole and recreates it.
-    if (data_modifica(p)) {
-      carica_archivio(s);
-      if (s.file_dati_non_caricato) {
-        modifica(s.archivio);
-        s.messaggio->testo += "\n";
-        s.messaggio->testo += TESTO_MODIFICA_NON_SALVATA;
-        return false;
-      }
+  const piattaforma::Sonda sonda = piattaforma::sonda_file(p);
+  if (sonda.esito == piattaforma::Sonda::Fallito) {
+    // Only "not found" means the file is gone; a link loop or an unreachable share may
+    // hide a file that must not be replaced.
+    modifica(s.archivio);
+    mostra(s, "Impossibile leggere " + s.impostazioni.file_dati + ": " + sonda.errore + "\n" +
+                  TESTO_MODIFICA_NON_SALVATA);
+    return false;
+  }
+  // A file that vanished (a share briefly away, a sync tool) is not reloaded as an empty
+  // archive: the archive in memory is written whole and recreates it.
+  if (sonda.esito == piattaforma::Sonda::Trovato &&
+      (sonda.identita != s.mtime_dati || s.file_dati_non_caricato)) {
+    carica_archivio(s);
+    if (s.file_dati_non_caricato) {
+      modifica(s.archivio);
+      s.messaggio->testo += "\n";
+      s.messaggio->testo += TESTO_MODIFICA_NON_SALVATA;
+      return false;
     }
   }
   modifica(s.archivio);
-  if (auto e = salva_archivio(p, s.archivio)) {
+  piattaforma::IdentitaFile scritto;
+  if (auto e = salva_archivio(p, s.archivio, &scritto)) {
     mostra(s, std::move(*e));
     return false;
   }
-  s.mtime_dati = data_modifica(p);
+  s.mtime_dati = scritto;
   s.file_dati_non_caricato = false;
   return true;
 }
@@ -119,15 +140,18 @@ void sposta_file_dati(StatoDati& s, std::string_view percorso) {
   s.impostazioni.file_dati = piattaforma::utf8_sostituito(percorso);
   const fs::path p = percorso_dati(s);
   std::error_code ec;
+  piattaforma::IdentitaFile scritto;
   if (s.file_dati_non_caricato && fs::equivalent(vecchio, p, ec)) {
     // Moving onto the very file that could not be read would overwrite it.
     mostra(s, TESTO_MODIFICA_NON_SALVATA);
-  } else if (auto e = salva_archivio(p, s.archivio)) {
+  } else if (auto e = salva_archivio(p, s.archivio, &scritto)) {
     mostra(s, std::move(*e));
   } else {
     s.file_dati_non_caricato = false;
+    s.mtime_dati = scritto;
+    return;
   }
-  s.mtime_dati = data_modifica(p);
+  s.mtime_dati = identita_dati(p);
 }
 
 }  // namespace model

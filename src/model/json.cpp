@@ -156,8 +156,9 @@ void Reader::invalid_type(std::string_view expected) {
       parse_string_into(v);
       fail("invalid type: string " + quoted(v) + tail);
     }
-    case '[': fail("invalid type: sequence" + tail);
-    case '{': fail("invalid type: map" + tail);
+    // The opening byte itself is where reading stopped.
+    case '[': fail_peek("invalid type: sequence" + tail);
+    case '{': fail_peek("invalid type: map" + tail);
     default:
       if (c == '-' || is_digit(static_cast<char>(c))) {
         const Number n = parse_number();
@@ -445,7 +446,8 @@ void Reader::read_string(std::string& out, std::string_view expected) {
 }
 
 void Reader::enter() {
-  if (--depth_left_ == 0) fail_peek("recursion limit exceeded");
+  if (depth_left_ == 0) fail_peek("recursion limit exceeded");
+  --depth_left_;
   first_[depth()] = true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "model/archivio.h"
 #include "model/impostazioni.h"
+#include "piattaforma/file.h"
 
 namespace model {
 
@@ -22,8 +23,10 @@ struct DialogoMessaggio {
 struct StatoDati {
   Impostazioni impostazioni;
   Archivio archivio;
-  // Last-write time of the data file right after the last successful load or save.
-  std::optional<OraFile> mtime_dati;
+  // The data file's version right after the last successful load or save: its time with
+  // the file's identity and size, taken from the handle that read or wrote it. Absent
+  // when there was no file.
+  std::optional<piattaforma::IdentitaFile> mtime_dati;
   std::optional<DialogoMessaggio> messaggio;
   // The current data file exists but its last load failed: until a load succeeds, no
   // save may replace it with the archive in memory.

@@ -3,6 +3,7 @@
 #include "piattaforma/utf8.h"
 
 #include <new>
+#include <random>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -17,6 +18,12 @@
 namespace fs = std::filesystem;
 
 namespace piattaforma {
+
+namespace {
+std::string nome_host();
+unsigned long numero_processo();
+void rimuovi_abbandonati(const fs::path& finale, const fs::path& vecchio, OraFile riferimento);
+}  // namespace
 
 std::string testo_errore(const std::error_code& ec) {
   return ec.message() + " (os error " + std::to_string(ec.value()) + ")";
@@ -66,13 +73,61 @@ std::string testo_da_percorso(const fs::path& p) {
   return da_wide(w.data(), static_cast<int>(w.size()));
 }
 
-Lettura leggi_file(const fs::path& p) {
+namespace {
+
+OraFile ora_da_filetime(const FILETIME& ft) {
+  using namespace std::chrono;
+  // 100 ns ticks since 1601.
+  const std::int64_t t =
+      static_cast<std::int64_t>((std::uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime);
+  const std::int64_t dal_1970 = t - 116444736000000000LL;
+  return file_clock::from_sys(sys_time<nanoseconds>(nanoseconds(dal_1970 * 100)));
+}
+
+bool identita_da_handle(HANDLE h, IdentitaFile& id) {
+  BY_HANDLE_FILE_INFORMATION i{};
+  if (!GetFileInformationByHandle(h, &i)) return false;
+  id.dispositivo = i.dwVolumeSerialNumber;
+  id.indice = (std::uint64_t{i.nFileIndexHigh} << 32) | i.nFileIndexLow;
+  id.dimensione = (std::uint64_t{i.nFileSizeHigh} << 32) | i.nFileSizeLow;
+  id.ora = ora_da_filetime(i.ftLastWriteTime);
+  return true;
+}
+
+bool non_trovato(DWORD e) { return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND; }
+
+}  // namespace
+
+Sonda sonda_file(const fs::path& p) {
+  Sonda s;
+  HANDLE h = CreateFileW(p.c_str(), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    if (non_trovato(e)) {
+      s.esito = Sonda::NonTrovato;
+    } else {
+      s.errore = testo_errore_os(static_cast<int>(e));
+    }
+    return s;
+  }
+  if (identita_da_handle(h, s.identita)) {
+    s.esito = Sonda::Trovato;
+  } else {
+    s.errore = *errore_ultimo();
+  }
+  CloseHandle(h);
+  return s;
+}
+
+Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
   Lettura l;
   HANDLE h = CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
-    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) {
+    if (non_trovato(e)) {
       l.esito = Lettura::NonTrovato;
     } else {
       l.errore = testo_errore_os(static_cast<int>(e));
@@ -80,37 +135,49 @@ Lettura leggi_file(const fs::path& p) {
     return l;
   }
   LARGE_INTEGER size{};
-  const bool con_dimensione = GetFileSizeEx(h, &size) != 0;
-  if (con_dimensione && static_cast<std::uint64_t>(size.QuadPart) > LETTURA_MASSIMA) {
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    l.errore = NON_FILE_REGOLARE;
+  } else if (!GetFileSizeEx(h, &size)) {
+    l.errore = *errore_ultimo();
+  } else if (static_cast<std::uint64_t>(size.QuadPart) > massimo) {
     l.errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
+  }
+  if (!l.errore.empty()) {
     CloseHandle(h);
     return l;
   }
   try {
-    if (con_dimensione && size.QuadPart > 0) {
-      l.contenuto.reserve(static_cast<std::size_t>(size.QuadPart));
-    }
-    char buf[1 << 16];
+    // The whole file in one read; one byte more shows the end (or a file still growing).
+    l.contenuto.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+    std::size_t letti = 0;
     for (;;) {
-      DWORD letti = 0;
-      if (!ReadFile(h, buf, sizeof buf, &letti, nullptr)) {
+      const std::size_t spazio = l.contenuto.size() - letti;
+      DWORD n = 0;
+      if (!ReadFile(h, l.contenuto.data() + letti,
+                    static_cast<DWORD>(spazio > (1u << 30) ? (1u << 30) : spazio), &n, nullptr)) {
         l.errore = *errore_ultimo();
         break;
       }
-      if (letti == 0) {
+      if (n == 0) {
+        l.contenuto.resize(letti);
         l.esito = Lettura::Letto;
         break;
       }
-      if (l.contenuto.size() + letti > LETTURA_MASSIMA) {
+      letti += n;
+      if (letti > massimo) {
         l.errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
         break;
       }
-      l.contenuto.append(buf, letti);
+      if (letti == l.contenuto.size()) l.contenuto.resize(l.contenuto.size() * 2);
     }
   } catch (const std::bad_alloc&) {
     l.errore = testo_errore_os(ERROR_NOT_ENOUGH_MEMORY);
   }
-  if (l.esito != Lettura::Letto) std::string().swap(l.contenuto);
+  if (l.esito == Lettura::Letto) {
+    (void)identita_da_handle(h, l.identita);
+  } else {
+    std::string().swap(l.contenuto);
+  }
   CloseHandle(h);
   return l;
 }
@@ -147,32 +214,55 @@ Errore rimuovi_file(const fs::path& p) {
 
 Errore rendi_eseguibile(const fs::path&) { return std::nullopt; }
 
+fs::path destinazione_finale(const fs::path& p) {
+  const DWORD a = GetFileAttributesW(p.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT)) return p;
+  // Opening follows the links; the handle then names the final file.
+  HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return p;
+  std::wstring buf(1024, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), 0);
+  if (n >= buf.size()) {
+    buf.resize(n + 1);
+    n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), 0);
+  }
+  CloseHandle(h);
+  if (n == 0 || n >= buf.size()) return p;
+  buf.resize(n);
+  return fs::path(buf);
+}
+
 namespace {
 
-// Creates the file only when it does not exist yet.
-HANDLE crea_esclusivo(const fs::path& p) {
-  return CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                     nullptr);
+std::string nome_host() {
+  wchar_t buf[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD n = MAX_COMPUTERNAME_LENGTH + 1;
+  if (!GetComputerNameW(buf, &n)) return {};
+  return da_wide(buf, static_cast<int>(n));
 }
+
+unsigned long numero_processo() { return GetCurrentProcessId(); }
 
 }  // namespace
 
-Errore scrivi_atomico(const fs::path& destinazione, const fs::path& temporaneo,
-                      std::string_view contenuto, std::chrono::seconds scaduto) {
-  HANDLE h = crea_esclusivo(temporaneo);
-  if (h == INVALID_HANDLE_VALUE && (GetLastError() == ERROR_FILE_EXISTS ||
-                                    GetLastError() == ERROR_ALREADY_EXISTS)) {
-    const DWORD esiste = GetLastError();
-    std::error_code ec;
-    const auto t = fs::last_write_time(temporaneo, ec);
-    if (!ec && fs::is_regular_file(temporaneo, ec) &&
-        OraFile::clock::now() - t > scaduto) {
-      DeleteFileW(temporaneo.c_str());
-      h = crea_esclusivo(temporaneo);
-    } else {
-      SetLastError(esiste);
-    }
+Errore scrivi_atomico(const fs::path& destinazione, std::string_view contenuto,
+                      IdentitaFile* scritto, const fs::path& vecchio_temporaneo) {
+  const fs::path finale = destinazione_finale(destinazione);
+  const Sonda prima = sonda_file(finale);
+  // A target that cannot be probed is never replaced.
+  if (prima.esito == Sonda::Fallito) return prima.errore;
+  // The new version keeps the attributes of the one it replaces that a rename drops.
+  DWORD attributi = FILE_ATTRIBUTE_NORMAL;
+  if (prima.esito == Sonda::Trovato) {
+    const DWORD a = GetFileAttributesW(finale.c_str());
+    const DWORD tenuti = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                         FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (a != INVALID_FILE_ATTRIBUTES && (a & tenuti)) attributi = a & tenuti;
   }
+  const fs::path temporaneo = nome_temporaneo(finale);
+  HANDLE h = CreateFileW(temporaneo.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributi,
+                         nullptr);
   if (h == INVALID_HANDLE_VALUE) return errore_ultimo();
 
   Errore err;
@@ -189,10 +279,17 @@ Errore scrivi_atomico(const fs::path& destinazione, const fs::path& temporaneo,
     }
   }
   if (!err && !FlushFileBuffers(h)) err = errore_ultimo();
+  IdentitaFile id;
+  if (!err && !identita_da_handle(h, id)) err = errore_ultimo();
   if (!CloseHandle(h) && !err) err = errore_ultimo();
-  if (!err) err = rinomina_sostituendo(temporaneo, destinazione);
-  if (err) DeleteFileW(temporaneo.c_str());
-  return err;
+  if (!err) err = rinomina_sostituendo(temporaneo, finale);
+  if (err) {
+    DeleteFileW(temporaneo.c_str());
+    return err;
+  }
+  if (scritto) *scritto = id;
+  rimuovi_abbandonati(finale, vecchio_temporaneo, id.ora);
+  return std::nullopt;
 }
 
 #else  // POSIX
@@ -215,9 +312,40 @@ std::string testo_da_percorso(const fs::path& p) { return utf8_sostituito(p.nati
 
 std::string percorso_per_c(const fs::path& p) { return p.native(); }
 
-Lettura leggi_file(const fs::path& p) {
+namespace {
+
+OraFile ora_da_timespec(const timespec& t) {
+  using namespace std::chrono;
+  return file_clock::from_sys(sys_time<nanoseconds>(seconds(t.tv_sec) + nanoseconds(t.tv_nsec)));
+}
+
+IdentitaFile identita_da_stat(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size), ora_da_timespec(st.st_mtim)};
+}
+
+}  // namespace
+
+Sonda sonda_file(const fs::path& p) {
+  Sonda s;
+  struct stat st{};
+  if (::stat(p.c_str(), &st) != 0) {
+    if (errno == ENOENT) {
+      s.esito = Sonda::NonTrovato;
+    } else {
+      s.errore = testo_errore_os(errno);
+    }
+    return s;
+  }
+  s.esito = Sonda::Trovato;
+  s.identita = identita_da_stat(st);
+  return s;
+}
+
+Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
   Lettura l;
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a FIFO does not wait for a writer.
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT) {
       l.esito = Lettura::NonTrovato;
@@ -227,36 +355,51 @@ Lettura leggi_file(const fs::path& p) {
     return l;
   }
   struct stat st{};
-  const bool regolare = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (regolare && static_cast<std::uint64_t>(st.st_size) > LETTURA_MASSIMA) {
+  if (::fstat(fd, &st) != 0) {
+    l.errore = testo_errore_os(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    l.errore = testo_errore_os(EISDIR);
+  } else if (!S_ISREG(st.st_mode)) {
+    l.errore = NON_FILE_REGOLARE;
+  } else if (static_cast<std::uint64_t>(st.st_size) > massimo) {
     l.errore = testo_errore_os(EFBIG);
+  }
+  if (!l.errore.empty()) {
     ::close(fd);
     return l;
   }
   try {
-    if (regolare && st.st_size > 0) l.contenuto.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[1 << 16];
+    // The whole file in one read; one byte more shows the end (or a file still growing).
+    std::size_t atteso = static_cast<std::size_t>(st.st_size);
+    l.contenuto.resize(atteso + 1);
+    std::size_t letti = 0;
     for (;;) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
+      const ssize_t n = ::read(fd, l.contenuto.data() + letti, l.contenuto.size() - letti);
       if (n < 0) {
         if (errno == EINTR) continue;
         l.errore = testo_errore_os(errno);
         break;
       }
       if (n == 0) {
+        l.contenuto.resize(letti);
         l.esito = Lettura::Letto;
         break;
       }
-      if (l.contenuto.size() + static_cast<std::size_t>(n) > LETTURA_MASSIMA) {
+      letti += static_cast<std::size_t>(n);
+      if (letti > massimo) {
         l.errore = testo_errore_os(EFBIG);
         break;
       }
-      l.contenuto.append(buf, static_cast<std::size_t>(n));
+      if (letti == l.contenuto.size()) l.contenuto.resize(l.contenuto.size() * 2);
     }
   } catch (const std::bad_alloc&) {
     l.errore = testo_errore_os(ENOMEM);
   }
-  if (l.esito != Lettura::Letto) std::string().swap(l.contenuto);
+  if (l.esito == Lettura::Letto) {
+    if (::fstat(fd, &st) == 0) l.identita = identita_da_stat(st);
+  } else {
+    std::string().swap(l.contenuto);
+  }
   ::close(fd);
   return l;
 }
@@ -286,28 +429,44 @@ Errore rendi_eseguibile(const fs::path& p) {
   return std::nullopt;
 }
 
+fs::path destinazione_finale(const fs::path& p) {
+  fs::path q = p;
+  // As many links as the system itself follows; a longer chain is left to fail on open.
+  for (int i = 0; i < 40; ++i) {
+    char buf[4096];
+    const ssize_t n = ::readlink(q.c_str(), buf, sizeof buf);
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof buf) return q;
+    const fs::path t(std::string(buf, static_cast<std::size_t>(n)));
+    q = t.is_absolute() ? t : q.parent_path() / t;
+  }
+  return q;
+}
+
 namespace {
 
-int crea_esclusivo(const fs::path& p) {
-  return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+std::string nome_host() {
+  char buf[256] = {};
+  if (::gethostname(buf, sizeof buf - 1) != 0) return {};
+  return buf;
 }
+
+unsigned long numero_processo() { return static_cast<unsigned long>(::getpid()); }
 
 }  // namespace
 
-Errore scrivi_atomico(const fs::path& destinazione, const fs::path& temporaneo,
-                      std::string_view contenuto, std::chrono::seconds scaduto) {
-  int fd = crea_esclusivo(temporaneo);
-  if (fd < 0 && errno == EEXIST) {
-    std::error_code ec;
-    const auto t = fs::last_write_time(temporaneo, ec);
-    if (!ec && fs::is_regular_file(temporaneo, ec) && OraFile::clock::now() - t > scaduto) {
-      ::unlink(temporaneo.c_str());
-      fd = crea_esclusivo(temporaneo);
-    } else {
-      errno = EEXIST;
-    }
-  }
+Errore scrivi_atomico(const fs::path& destinazione, std::string_view contenuto,
+                      IdentitaFile* scritto, const fs::path& vecchio_temporaneo) {
+  const fs::path finale = destinazione_finale(destinazione);
+  // A link loop or a target that cannot be probed is never replaced.
+  struct stat vecchio{};
+  const bool esiste = ::stat(finale.c_str(), &vecchio) == 0;
+  if (!esiste && errno != ENOENT) return testo_errore_os(errno);
+  // A link chain whose end is missing is written through, as the system would.
+  const fs::path temporaneo = nome_temporaneo(finale);
+  const int fd = ::open(temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return testo_errore_os(errno);
+  // The new version keeps the permissions of the one it replaces.
+  if (esiste) (void)::fchmod(fd, vecchio.st_mode & 07777);
 
   Errore err;
   const char* p = contenuto.data();
@@ -323,54 +482,106 @@ Errore scrivi_atomico(const fs::path& destinazione, const fs::path& temporaneo,
     resto -= static_cast<std::size_t>(n);
   }
   if (!err && ::fsync(fd) != 0) err = testo_errore_os(errno);
+  struct stat st{};
+  if (!err && ::fstat(fd, &st) != 0) err = testo_errore_os(errno);
   if (::close(fd) != 0 && !err) err = testo_errore_os(errno);
-  if (!err) err = rinomina_sostituendo(temporaneo, destinazione);
-  if (err) ::unlink(temporaneo.c_str());
-  return err;
+  if (!err) err = rinomina_sostituendo(temporaneo, finale);
+  if (err) {
+    ::unlink(temporaneo.c_str());
+    return err;
+  }
+  const IdentitaFile id = identita_da_stat(st);
+  if (scritto) *scritto = id;
+  rimuovi_abbandonati(finale, vecchio_temporaneo, id.ora);
+  return std::nullopt;
 }
 
 #endif
 
-#ifdef _WIN32
+fs::path nome_temporaneo(const fs::path& destinazione) {
+  // Only letters, digits and '-' of the host name, so that the name stays a plain file name
+  // everywhere and the parts can be told apart again.
+  std::string host;
+  for (const char c : nome_host()) {
+    const bool semplice = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    host += semplice ? c : '-';
+    if (host.size() == 40) break;
+  }
+  if (host.empty()) host = "host";
+  static thread_local std::mt19937_64 caso([] {
+    std::random_device rd;
+    return (std::uint64_t{rd()} << 32) ^ rd();
+  }());
+  const std::uint64_t r = caso();
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string parte(16, '0');
+  for (int i = 0; i < 16; ++i) parte[static_cast<std::size_t>(i)] = HEX[(r >> (60 - 4 * i)) & 15];
+  fs::path t = destinazione;
+  t += "." + host + "." + std::to_string(numero_processo()) + "." + parte + ".tmp";
+  return t;
+}
+
+bool temporaneo_di(const fs::path& nome, const fs::path& destinazione) {
+  const std::string n = testo_da_percorso(nome.filename());
+  const std::string d = testo_da_percorso(destinazione.filename()) + ".";
+  constexpr std::string_view fine = ".tmp";
+  if (n.size() < d.size() + fine.size() || n.compare(0, d.size(), d) != 0 ||
+      n.compare(n.size() - fine.size(), fine.size(), fine) != 0) {
+    return false;
+  }
+  // host "." process "." 16 hexadecimal digits
+  const std::string_view m(n.data() + d.size(), n.size() - d.size() - fine.size());
+  if (m.size() < 16 + 1 + 1 + 1 + 1) return false;
+  const std::string_view parte = m.substr(m.size() - 16);
+  for (const char c : parte) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  std::string_view resto = m.substr(0, m.size() - 16);
+  if (resto.back() != '.') return false;
+  resto.remove_suffix(1);
+  const std::size_t punto = resto.rfind('.');
+  if (punto == std::string_view::npos || punto == 0 || punto + 1 == resto.size()) return false;
+  for (const char c : resto.substr(punto + 1)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
 
 namespace {
 
-// FILETIME counts 100 ns from 1601; the system clock counts from 1970.
-constexpr std::int64_t DA_1601_A_1970 = 116444736000000000;
+bool abbandonato(const fs::path& p, OraFile riferimento) {
+  const Sonda s = sonda_file(p);
+  return s.esito == Sonda::Trovato && s.identita.ora + TEMPORANEO_ABBANDONATO < riferimento;
+}
+
+// Leftovers of writers that died mid-save; a failure here never fails the save.
+void rimuovi_abbandonati(const fs::path& finale, const fs::path& vecchio, OraFile riferimento) {
+  std::error_code ec;
+  fs::path cartella = finale.parent_path();
+  if (cartella.empty()) cartella = ".";
+  for (fs::directory_iterator it(cartella, ec), fine; !ec && it != fine; it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (temporaneo_di(p, finale) && abbandonato(p, riferimento)) (void)rimuovi_file(p);
+  }
+  if (!vecchio.empty() && abbandonato(vecchio, riferimento)) (void)rimuovi_file(vecchio);
+}
 
 }  // namespace
 
 std::optional<OraFile> ora_modifica(const fs::path& p) {
+#ifdef _WIN32
   // The C++ library of mingw-w64 reads file times through _wstat, in whole seconds: a
   // colleague's save within the same second would go unnoticed.
-  WIN32_FILE_ATTRIBUTE_DATA a{};
-  if (!GetFileAttributesExW(p.c_str(), GetFileExInfoStandard, &a)) return std::nullopt;
-  if (a.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    // A link: the time of what it points to.
-    HANDLE h = CreateFileW(p.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-    const BOOL ok = GetFileTime(h, nullptr, nullptr, &a.ftLastWriteTime);
-    CloseHandle(h);
-    if (!ok) return std::nullopt;
-  }
-  const std::int64_t tick = static_cast<std::int64_t>(
-      (static_cast<std::uint64_t>(a.ftLastWriteTime.dwHighDateTime) << 32) | a.ftLastWriteTime.dwLowDateTime);
-  const auto dal_1970 = std::chrono::nanoseconds((tick - DA_1601_A_1970) * 100);
-  return std::chrono::file_clock::from_sys(
-      std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(dal_1970)));
-}
-
+  const Sonda s = sonda_file(p);
+  if (s.esito != Sonda::Trovato) return std::nullopt;
+  return s.identita.ora;
 #else
-
-std::optional<OraFile> ora_modifica(const fs::path& p) {
   std::error_code ec;
   const auto t = fs::last_write_time(p, ec);
   if (ec) return std::nullopt;
   return t;
-}
-
 #endif
+}
 
 Errore crea_cartelle(const fs::path& p) {
   std::error_code ec;

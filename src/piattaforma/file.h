@@ -37,16 +37,43 @@ std::filesystem::path percorso_locale(std::string_view testo);
 // Last-write time at full resolution, links followed; empty on any error.
 std::optional<OraFile> ora_modifica(const std::filesystem::path& p);
 
+// What tells one version of a file from another: which file it is (device and inode, or
+// volume and file id), its size and its last-write time. Taken from an open handle where
+// a version was just read or written, so that a colleague's version published a moment
+// later is never mistaken for ours.
+struct IdentitaFile {
+  std::uint64_t dispositivo = 0;
+  std::uint64_t indice = 0;
+  std::uint64_t dimensione = 0;
+  OraFile ora{};
+  friend bool operator==(const IdentitaFile&, const IdentitaFile&) = default;
+};
+
+struct Sonda {
+  enum Esito { Trovato, NonTrovato, Fallito } esito = Fallito;
+  IdentitaFile identita;  // Trovato
+  std::string errore;     // Fallito
+};
+// The file's metadata, links followed, reading none of its content. NonTrovato only when
+// the system says that the file or a folder of its path does not exist; any other error
+// (a link loop, an unreachable share, access denied) is a failure.
+Sonda sonda_file(const std::filesystem::path& p);
+
+// The text of a read of something that is not a regular file (a FIFO, a device).
+inline constexpr const char* NON_FILE_REGOLARE = "not a regular file";
+
 struct Lettura {
   enum Esito { Letto, NonTrovato, Fallito } esito = Fallito;
   std::string contenuto;  // Letto
+  IdentitaFile identita;  // Letto: the version read, from the open handle
   std::string errore;     // Fallito
 };
-// Reads a whole file. NonTrovato: the file or a folder of its path does not exist.
-// A file larger than LETTURA_MASSIMA (far above any archive) or one that does not fit
-// in memory is a failure with the system's text, never an abort.
+// Reads a whole regular file. NonTrovato: the file or a folder of its path does not exist.
+// Special files are opened without blocking and refused at once. A file larger than
+// `massimo` (by default far above any archive) or one that does not fit in memory is a
+// failure with the system's text, never an abort.
 inline constexpr std::uint64_t LETTURA_MASSIMA = std::uint64_t{1} << 30;
-Lettura leggi_file(const std::filesystem::path& p);
+Lettura leggi_file(const std::filesystem::path& p, std::uint64_t massimo = LETTURA_MASSIMA);
 
 // Creates the folder and its missing ancestors.
 Errore crea_cartelle(const std::filesystem::path& p);
@@ -56,13 +83,32 @@ Errore rimuovi_file(const std::filesystem::path& p);
 // Adds the execute bits (Linux); nothing to do on Windows.
 Errore rendi_eseguibile(const std::filesystem::path& p);
 
+// A temporary file of another writer is abandoned when it is this much older than the file
+// just written, by the file server's clock as seen on the files themselves.
+inline constexpr std::chrono::minutes TEMPORANEO_ABBANDONATO{10};
+
+// The file that a write to `p` replaces: the final target of a chain of symbolic links,
+// else `p` itself.
+std::filesystem::path destinazione_finale(const std::filesystem::path& p);
+
+// A fresh temporary name for writing `destinazione`, unique to this writer: beside it,
+// named after it, with this host, this process and a random part
+// ("lavori.json.pc-studio.4242.3f9a0c7d12e4b8a6.tmp").
+std::filesystem::path nome_temporaneo(const std::filesystem::path& destinazione);
+// True when `nome` is a name that `nome_temporaneo` gives for `destinazione`, whichever
+// writer made it.
+bool temporaneo_di(const std::filesystem::path& nome, const std::filesystem::path& destinazione);
+
 // Writes `contenuto` to `destinazione` so that readers only ever see the old or the new
-// file: the temporary file is created exclusively, written, flushed to the disk and
-// renamed over the target. A temporary file older than `scaduto` is a leftover and is
-// removed first; a younger one means someone else is writing, and the write fails. On
-// failure the temporary file this call created is removed again.
-Errore scrivi_atomico(const std::filesystem::path& destinazione,
-                      const std::filesystem::path& temporaneo, std::string_view contenuto,
-                      std::chrono::seconds scaduto = std::chrono::seconds(30));
+// file. Through a symbolic link the link's final target is replaced and the link stays.
+// The temporary file (`nome_temporaneo` of that target) is created exclusively with the
+// target's permissions, written, flushed to the disk and renamed over the target; on
+// failure it is removed again. Other writers' temporary files are never waited on;
+// afterwards, those of the same target that are abandoned are removed, and so is
+// `vecchio_temporaneo` (the single shared name of older versions) by the same rule.
+// On success `scritto`, when given, receives the identity of the version published.
+Errore scrivi_atomico(const std::filesystem::path& destinazione, std::string_view contenuto,
+                      IdentitaFile* scritto = nullptr,
+                      const std::filesystem::path& vecchio_temporaneo = {});
 
 }  // namespace piattaforma

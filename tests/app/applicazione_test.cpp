@@ -450,7 +450,7 @@ TEST_F(AppConFileTest, FileCambiatoRicaricatoSenzaInputSoloDopoPiuDiCinqueSecond
   driver_.frame();
   ASSERT_EQ(app_->archivio.lavori.size(), 1u);
   EXPECT_EQ(app_->archivio.lavori[0].nome, "Nuovo");
-  EXPECT_EQ(app_->mtime_dati, model::data_modifica(dati_));
+  EXPECT_EQ(app_->mtime_dati, model::identita_dati(dati_));
 }
 
 TEST_F(AppConFileTest, ConIlModuloApertoNessunControllo) {
@@ -489,7 +489,7 @@ TEST_F(AppConFileTest, PinPosizionatoSpostaEScrive) {
   ASSERT_EQ(letto.value->lavori.size(), 2u);
   EXPECT_EQ(letto.value->lavori[1].lat, 45.75);
   EXPECT_EQ(letto.value->lavori[1].lon, 9.125);
-  EXPECT_EQ(app_->mtime_dati, model::data_modifica(dati_));
+  EXPECT_EQ(app_->mtime_dati, model::identita_dati(dati_));
 }
 
 TEST_F(AppConFileTest, PinPosizionatoDiUnLavoroTolto) {
@@ -503,7 +503,7 @@ TEST_F(AppConFileTest, PinPosizionatoDiUnLavoroTolto) {
   auto letto = model::leggi_archivio(prova_app::leggi(dati_));
   ASSERT_TRUE(letto.ok());
   EXPECT_EQ(letto.value->lavori.size(), 1u);
-  EXPECT_EQ(app_->mtime_dati, model::data_modifica(dati_));
+  EXPECT_EQ(app_->mtime_dati, model::identita_dati(dati_));
 }
 
 TEST_F(AppConFileTest, PinPosizionatoConScritturaFallitaMostraLErrore) {

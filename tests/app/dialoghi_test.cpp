@@ -189,7 +189,7 @@ TEST_F(Dialoghi, EliminaRicaricaPrimaUnFileCambiato) {
   ASSERT_EQ(app_->archivio.lavori.size(), 2u);
   EXPECT_EQ(app_->archivio.lavori[1].nome, "Ponte");
   EXPECT_NE(prova_app::leggi(file()).find("Ponte"), std::string::npos);
-  EXPECT_EQ(app_->mtime_dati, model::data_modifica(file()));
+  EXPECT_EQ(app_->mtime_dati, model::identita_dati(file()));
 }
 
 TEST_F(Dialoghi, PulsantiDelMessaggio) {

@@ -248,7 +248,7 @@ TEST_F(ModuloTest, SalvaScriveIlFileDopoAverRicaricatoICambiamentiAltrui) {
   ASSERT_EQ(f.lavori.size(), 3u);
   EXPECT_EQ(f.lavori[2].id, 8u);
   EXPECT_EQ(f.lavori[2].nome, "Otto");
-  EXPECT_EQ(a().mtime_dati, piattaforma::ora_modifica(a().impostazioni.file_dati));
+  EXPECT_EQ(a().mtime_dati, model::identita_dati(a().impostazioni.file_dati));
 
   // A colleague adds job 20 while a new form is open: the reload before the save counts it.
   f.lavori.push_back(lavoro(20, "Venti"));

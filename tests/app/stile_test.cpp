@@ -77,7 +77,10 @@ TEST(Stile, TemaChiaroAncheDopoUnTemaScuro) {
   EXPECT_EQ(u32(ImGuiCol_Button), BIANCO);
   EXPECT_EQ(u32(ImGuiCol_ButtonHovered), FONDO_SOPRA);
   EXPECT_EQ(u32(ImGuiCol_ButtonActive), NERO);
-  EXPECT_EQ(u32(ImGuiCol_FrameBg), FONDO_RIPOSO);
+  // Text fields are white inside; the progress bar is the accent red.
+  EXPECT_EQ(u32(ImGuiCol_FrameBg), BIANCO);
+  EXPECT_EQ(u32(ImGuiCol_FrameBgActive), BIANCO);
+  EXPECT_EQ(u32(ImGuiCol_PlotHistogram), ROSSO_ACCENTO);
   EXPECT_EQ(u32(ImGuiCol_TextSelectedBg), ROSA_SELEZIONE);
   EXPECT_EQ(s.WindowRounding, 0.0f);
   EXPECT_EQ(s.FrameRounding, 0.0f);

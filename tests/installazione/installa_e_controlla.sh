@@ -2,9 +2,10 @@
 # Installs a build into a staging folder and checks every file that lands there: nothing
 # missing, nothing else, icons at their sizes, the desktop entry and the AppStream
 # metadata valid and naming the files that are really installed.
-# Usage: installa_e_controlla.sh <build folder>
+# Usage: installa_e_controlla.sh <build folder> <program version>
 set -euo pipefail
 build=$1
+versione=$2
 id=example.vadora.MappaLavori
 for t in desktop-file-validate appstreamcli; do
   command -v "$t" >/dev/null || { echo "installazione: $t not found (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -66,6 +67,7 @@ if [ -f "$meta" ]; then
   appstreamcli validate --no-net "$meta" >&2 || sbaglio "appstreamcli validate failed"
   grep -q "<id>$id</id>" "$meta" || sbaglio "the metadata's id is not $id"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$meta" || sbaglio "the metadata does not launch the installed desktop entry"
+  grep -q "<release version=\"$versione\"" "$meta" || sbaglio "the metadata's newest release is not $versione"
 fi
 
 grep -q '^MIT License' "$root/share/doc/vadora-lavori/LICENSE" || sbaglio "LICENSE is not the MIT licence"

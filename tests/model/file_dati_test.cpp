@@ -1,6 +1,8 @@
 // Loading, saving and watching the data file, with its failure messages.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "cartella_prova.h"
 #include "model/file_dati.h"
 #include "support/errore_os.h"
@@ -57,7 +59,7 @@ TEST_F(FileDati, PrimoAvvioSenzaFileEPrimoSalvataggio) {
 
   EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "primo"); }));
   const fs::path p = s_.impostazioni.file_dati;
-  EXPECT_EQ(s_.mtime_dati, data_modifica(p));
+  EXPECT_EQ(s_.mtime_dati, identita_dati(p));
   auto r = leggi_archivio(leggi(p));
   ASSERT_TRUE(r.ok());
   ASSERT_EQ(r.value->lavori.size(), 1u);
@@ -139,7 +141,7 @@ TEST_F(FileDati, RicaricaQuandoUnCollegaSalva) {
   EXPECT_TRUE(file_dati_cambiato(s_));
   ricarica_se_cambiato(s_);
   EXPECT_EQ(nomi(), (std::vector<std::string>{"altro"}));  // replaced, not merged
-  EXPECT_EQ(s_.mtime_dati, data_modifica(dati_));
+  EXPECT_EQ(s_.mtime_dati, identita_dati(dati_));
   EXPECT_FALSE(s_.messaggio.has_value());
 }
 
@@ -182,7 +184,7 @@ TEST_F(FileDati, FileIllegibileNonVieneMaiSovrascritto) {
   // The change stays in memory.
   EXPECT_EQ(nomi(), (std::vector<std::string>{"uno", "due", "tre"}));
   // Even with the stored time matching the broken file, the next save checks again.
-  s_.mtime_dati = data_modifica(dati_);
+  s_.mtime_dati = identita_dati(dati_);
   EXPECT_FALSE(salva_con_ricarica(s_, [](Archivio&) {}));
   EXPECT_EQ(leggi(dati_), "{\"lavori\": [ rotto");
   // Once the file is readable again, saving works.
@@ -196,7 +198,7 @@ TEST_F(FileDati, ApriFileIllegibilePoiSalva) {
   scrivi(dati_, kDueLavori);
   carica_archivio(s_);
   const fs::path altro = scrivi(dir_ / "altro.json", "non json");
-  fs::last_write_time(altro, *s_.mtime_dati);  // same time as the old file
+  fs::last_write_time(altro, s_.mtime_dati->ora);  // same time as the old file
   apri_file_dati(s_, altro.string());
   EXPECT_EQ(s_.impostazioni.file_dati, altro.string());
   ASSERT_TRUE(s_.messaggio.has_value());
@@ -214,7 +216,7 @@ TEST_F(FileDati, SpostaIDati) {
   const fs::path nuovo = dir_ / "nuova" / "dati";
   sposta_file_dati(s_, nuovo.string());
   EXPECT_EQ(s_.impostazioni.file_dati, nuovo.string());
-  EXPECT_EQ(s_.mtime_dati, data_modifica(nuovo));
+  EXPECT_EQ(s_.mtime_dati, identita_dati(nuovo));
   EXPECT_EQ(leggi(dati_), vecchio);
   auto r = leggi_archivio(leggi(nuovo));
   ASSERT_TRUE(r.ok());
@@ -243,23 +245,94 @@ TEST_F(FileDati, FallimentiDelSalvataggio) {
   EXPECT_EQ(e->rfind("Salvataggio fallito: ", 0), 0u) << *e;
   EXPECT_TRUE(prova::errore_os(e, "Salvataggio fallito: Is a directory (os error 21)", 5));
 
-  // Someone else is writing right now: their temporary file is fresh.
+  // Another writer's temporary file, under the shared name of older versions, neither
+  // blocks the save nor is taken away from it while it may still be written.
   scrivi(dati_, kDueLavori);
   carica_archivio(s_);
   scrivi(percorso_temporaneo(dati_), "{\"meta");
-  EXPECT_FALSE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "x"); }));
-  ASSERT_TRUE(s_.messaggio.has_value());
-  EXPECT_EQ(s_.messaggio->testo.rfind("Salvataggio fallito: ", 0), 0u);
-  EXPECT_TRUE(prova::errore_os(s_.messaggio->testo, "Salvataggio fallito: File exists (os error 17)", 80));
-  EXPECT_EQ(leggi(dati_), kDueLavori);
-  EXPECT_EQ(s_.archivio.lavori.size(), 3u);  // kept in memory
+  EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "x"); }));
+  EXPECT_FALSE(s_.messaggio.has_value());
+  EXPECT_EQ(leggi_archivio(leggi(dati_)).value->lavori.size(), 3u);
   EXPECT_EQ(leggi(percorso_temporaneo(dati_)), "{\"meta");
 
-  // A leftover from a crash long ago does not block saving.
+  // A leftover from a crash long ago is cleared away by the next save.
   fs::last_write_time(percorso_temporaneo(dati_),
-                      fs::file_time_type::clock::now() - std::chrono::minutes(5));
+                      fs::file_time_type::clock::now() - std::chrono::minutes(11));
   EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio&) {}));
   EXPECT_FALSE(fs::exists(percorso_temporaneo(dati_)));
+}
+
+TEST_F(FileDati, VersioneDiUnCollegaConLaStessaOra) {
+  // A colleague publishes within the same tick of the file server's clock: same time,
+  // same size, another file. It is still their version, reloaded before our save.
+  const std::string mio = "{\"categorie\":[[1,\"A\"]],\"lavori\":[{\"id\":1,\"nome\":\"mio\"}]}";
+  const std::string suo = "{\"categorie\":[[1,\"A\"]],\"lavori\":[{\"id\":1,\"nome\":\"suo\"}]}";
+  scrivi(dati_, mio);
+  carica_archivio(s_);
+  const auto ora = s_.mtime_dati->ora;
+  const fs::path collega = scrivi(dir_ / "collega.json", suo);
+  fs::rename(collega, dati_);
+  fs::last_write_time(dati_, ora);
+  EXPECT_TRUE(file_dati_cambiato(s_));
+  EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "nuovo"); }));
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"suo", "nuovo"}));
+
+  // After our save the version kept is the one we wrote.
+  EXPECT_EQ(s_.mtime_dati, identita_dati(dati_));
+  EXPECT_FALSE(ricarica_se_cambiato(s_));
+}
+
+TEST_F(FileDati, FileDatiCollegamentoRestaCollegamento) {
+  const fs::path vero = scrivi(dir_ / "condivisa" / "lavori.json", kDueLavori);
+  const fs::path link = dir_ / "link.json";
+  fs::create_symlink(vero, link);
+  s_.impostazioni.file_dati = link.string();
+  carica_archivio(s_);
+  EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "tre"); }));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(leggi_archivio(leggi(vero)).value->lavori.size(), 3u);
+  EXPECT_FALSE(file_dati_cambiato(s_));
+}
+
+TEST_F(FileDati, FileDatiCheNonSiPuoSondareNonVieneMaiSovrascritto) {
+  scrivi(dati_, kDueLavori);
+  carica_archivio(s_);
+  // The data file becomes a link loop (a share remapped badly).
+  fs::remove(dati_);
+  fs::create_symlink(dati_.filename(), dati_);
+  EXPECT_FALSE(ricarica_se_cambiato(s_));  // the jobs stay shown
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"uno", "due"}));
+  EXPECT_FALSE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "tre"); }));
+  EXPECT_TRUE(fs::is_symlink(dati_));
+  ASSERT_TRUE(s_.messaggio.has_value());
+  EXPECT_EQ(s_.messaggio->testo, "Impossibile leggere " + dati_.string() +
+                                     ": Too many levels of symbolic links (os error 40)\n" +
+                                     TESTO_MODIFICA_NON_SALVATA);
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"uno", "due", "tre"}));  // kept in memory
+
+  // The start with such a file says so and writes nothing either.
+  StatoDati s;
+  s.impostazioni.file_dati = dati_.string();
+  carica_archivio(s);
+  ASSERT_TRUE(s.messaggio.has_value());
+  EXPECT_EQ(s.messaggio->testo, "Impossibile leggere " + dati_.string() +
+                                    ": Too many levels of symbolic links (os error 40)");
+  EXPECT_FALSE(salva_con_ricarica(s, [](Archivio& a) { aggiungi(a, "x"); }));
+  EXPECT_TRUE(fs::is_symlink(dati_));
+}
+
+TEST_F(FileDati, FileDatiSpecialeNonBlocca) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and /dev: Linux only";
+#else
+  ASSERT_EQ(::mkfifo(dati_.c_str(), 0600), 0);
+  carica_archivio(s_);
+  ASSERT_TRUE(s_.messaggio.has_value());
+  EXPECT_EQ(s_.messaggio->testo, "Impossibile leggere " + dati_.string() + ": not a regular file");
+  s_.impostazioni.file_dati = "/dev/zero";
+  carica_archivio(s_);
+  EXPECT_EQ(s_.messaggio->testo, "Impossibile leggere /dev/zero: not a regular file");
+#endif
 }
 
 TEST_F(FileDati, RinominaSuFileEsistente) {

@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErrore{"{\"x\":1.}", "invalid number at line 1 column 8"},
         CasoErrore{"{\"x\":+1}", "expected value at line 1 column 6"},
         CasoErrore{"{\"lavori\":[{\"lat\":1e999}]}", "number out of range at line 1 column 23"},
-        CasoErrore{"{\"lavori\":{}}", "invalid type: map, expected a sequence at line 1 column 10"},
+        CasoErrore{"{\"lavori\":{}}", "invalid type: map, expected a sequence at line 1 column 11"},
+        CasoErrore{"{\"lavori\":[{\"nome\":[]}]}",
+                   "invalid type: sequence, expected a string at line 1 column 20"},
         CasoErrore{"{\"lavori\":[{\"nome\":\"a\",\"nome\":\"b\"}]}",
                    "duplicate field `nome` at line 1 column 29"},
         CasoErrore{"{\"lavori\":[],\"lavori\":[]}", "duplicate field `lavori` at line 1 column 21"},
@@ -90,15 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 8"}));
 
 TEST(Lettore, LimiteDiAnnidamento) {
-  // 127 levels are read (skipped as an unknown value), 128 are too many.
+  // 128 levels are read (skipped as an unknown value), 129 are too many.
   auto annidato = [](int livelli) {
     return "{\"x\":" + std::string(static_cast<std::size_t>(livelli - 1), '[') +
            std::string(static_cast<std::size_t>(livelli - 1), ']') + "}";
   };
-  EXPECT_TRUE(model::leggi_archivio(annidato(127)).ok());
-  const auto r = model::leggi_archivio(annidato(128));
+  EXPECT_TRUE(model::leggi_archivio(annidato(128)).ok());
+  const auto r = model::leggi_archivio(annidato(129));
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error, "recursion limit exceeded at line 1 column 132");
+  EXPECT_EQ(r.error, "recursion limit exceeded at line 1 column 133");
   // Very deep input ends in the same error, not in a stack overflow.
   EXPECT_FALSE(model::leggi_archivio(std::string(100000, '[')).ok());
 }

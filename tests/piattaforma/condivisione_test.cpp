@@ -5,10 +5,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"
@@ -25,7 +27,6 @@ class FileCondiviso : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("ml-condiviso-" + std::to_string(rd()));
     fs::create_directories(dir_);
     destino_ = dir_ / "lavori.json";
-    temporaneo_ = dir_ / "lavori.json.tmp";
     std::ofstream(destino_, std::ios::binary) << "vecchio";
   }
   void TearDown() override {
@@ -62,24 +63,36 @@ class FileCondiviso : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
 
-  fs::path dir_, destino_, temporaneo_;
+  // What the folder holds besides the helper's marker.
+  std::vector<std::string> nomi() const {
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      const std::string s = testo_da_percorso(e.path().filename());
+      if (!s.ends_with(".aperto")) n.push_back(s);
+    }
+    std::sort(n.begin(), n.end());
+    return n;
+  }
+
+  fs::path dir_, destino_;
 };
 
 TEST_F(FileCondiviso, UnLettoreDiPassaggioNonFaFallireIlSalvataggio) {
   tieni_aperto(500);
-  EXPECT_EQ(scrivi_atomico(destino_, temporaneo_, "nuovo"), std::nullopt);
+  EXPECT_EQ(scrivi_atomico(destino_, "nuovo"), std::nullopt);
   EXPECT_EQ(contenuto(destino_), "nuovo");
-  EXPECT_FALSE(fs::exists(temporaneo_));
+  EXPECT_EQ(nomi(), std::vector<std::string>{"lavori.json"});
   attendi_rilascio();
 }
 
 TEST_F(FileCondiviso, UnLettoreCheNonLasciaFaFallireEPulisce) {
   tieni_aperto(6000);
-  const Errore e = scrivi_atomico(destino_, temporaneo_, "nuovo");
+  const Errore e = scrivi_atomico(destino_, "nuovo");
   ASSERT_TRUE(e);
   EXPECT_NE(e->find("(os error "), std::string::npos) << *e;
   EXPECT_EQ(contenuto(destino_), "vecchio");
-  EXPECT_FALSE(fs::exists(temporaneo_));
+  // The temporary file is gone again.
+  EXPECT_EQ(nomi(), std::vector<std::string>{"lavori.json"});
   attendi_rilascio();
 }
 

@@ -1,10 +1,16 @@
 // Files, folders and processes of the platform layer, on real temporary folders.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "piattaforma/cartelle.h"
 #include "piattaforma/file.h"
@@ -36,6 +42,13 @@ class Cartella : public ::testing::Test {
     const fs::path p = dir_ / nome;
     std::ofstream(p, std::ios::binary) << testo;
     return p;
+  }
+  // The names in the folder, sorted.
+  std::vector<std::string> nomi() const {
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(dir_)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
   }
   static std::string contenuto(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -83,43 +96,206 @@ TEST_F(Cartella, LetturaDistingueIlFileMancante) {
 
 TEST_F(Cartella, ScritturaAtomicaSostituisceIlFile) {
   const fs::path dest = scrivi("dati.json", "vecchio");
-  const fs::path tmp = dir_ / "dati.json.tmp";
-  EXPECT_EQ(scrivi_atomico(dest, tmp, "nuovo"), std::nullopt);
+  EXPECT_EQ(scrivi_atomico(dest, "nuovo"), std::nullopt);
   EXPECT_EQ(contenuto(dest), "nuovo");
-  EXPECT_FALSE(fs::exists(tmp));
-  EXPECT_EQ(scrivi_atomico(dir_ / "nuovo.json", dir_ / "nuovo.json.tmp", ""), std::nullopt);
+  EXPECT_EQ(scrivi_atomico(dir_ / "nuovo.json", ""), std::nullopt);
   EXPECT_TRUE(fs::exists(dir_ / "nuovo.json"));
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"dati.json", "nuovo.json"}));  // no leftovers
 }
 
-TEST_F(Cartella, TemporaneoRecenteVuolDireUnAltroSalvataggio) {
-  const fs::path dest = scrivi("dati.json", "vecchio");
-  const fs::path tmp = scrivi("dati.json.tmp", "a metà");
-  const auto e = scrivi_atomico(dest, tmp, "nuovo");
-  EXPECT_TRUE(prova::errore_os(e, "File exists (os error 17)", 80));
-  EXPECT_EQ(contenuto(dest), "vecchio");
-  EXPECT_EQ(contenuto(tmp), "a metà");  // someone else's: left alone
+TEST_F(Cartella, NomeTemporaneoDelloScrittore) {
+  const fs::path dest = dir_ / "lavori.json";
+  const fs::path a = nome_temporaneo(dest), b = nome_temporaneo(dest);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.parent_path(), dir_);
+  const std::string n = a.filename().string();
+  EXPECT_EQ(n.rfind("lavori.json.", 0), 0u) << n;
+  EXPECT_NE(n.find("." + std::to_string(::getpid()) + "."), std::string::npos) << n;
+  EXPECT_TRUE(temporaneo_di(a, dest));
+  EXPECT_TRUE(temporaneo_di(b, dest));
+  const struct {
+    const char* nome;
+    bool suo;
+  } casi[] = {
+      {"lavori.json.altro-pc.77.0123456789abcdef.tmp", true},
+      {"lavori.json.pc.studio.local.77.0123456789abcdef.tmp", true},
+      {"lavori.json.tmp", false},  // the old shared name: its own rule
+      {"lavori.json.bak", false},
+      {"lavori.json.appunti.tmp", false},
+      {"lavori.json..77.0123456789abcdef.tmp", false},
+      {"lavori.json.pc.x7.0123456789abcdef.tmp", false},
+      {"lavori.json.pc.77.0123456789ABCDEF.tmp", false},
+      {"lavori.json.pc.77.0123456789abcde.tmp", false},
+      {"altro.json.pc.77.0123456789abcdef.tmp", false},
+  };
+  for (const auto& c : casi) EXPECT_EQ(temporaneo_di(dir_ / c.nome, dest), c.suo) << c.nome;
+}
 
-  // An old leftover is removed and the write goes through.
-  fs::last_write_time(tmp, fs::file_time_type::clock::now() - std::chrono::seconds(31));
-  EXPECT_EQ(scrivi_atomico(dest, tmp, "nuovo"), std::nullopt);
+TEST_F(Cartella, TemporaneiAltruiNonFermanoIlSalvataggio) {
+  const fs::path dest = scrivi("dati.json", "vecchio");
+  const fs::path vecchio = scrivi("dati.json.tmp", "a metà");  // shared name of older versions
+  const fs::path altrui = scrivi("dati.json.altro-pc.12.00000000000000ff.tmp", "a metà");
+  EXPECT_EQ(scrivi_atomico(dest, "nuovo", nullptr, vecchio), std::nullopt);
   EXPECT_EQ(contenuto(dest), "nuovo");
-  EXPECT_FALSE(fs::exists(tmp));
+  EXPECT_EQ(contenuto(vecchio), "a metà");  // someone else's, maybe still writing: left alone
+  EXPECT_EQ(contenuto(altrui), "a metà");
+
+  // Abandoned is older than ten minutes; files of other names are never touched.
+  const fs::path giovane = scrivi("dati.json.altro-pc.13.00000000000000fe.tmp", "");
+  const fs::path estraneo = scrivi("dati.json.appunti.tmp", "");
+  const auto ora = fs::file_time_type::clock::now();
+  fs::last_write_time(vecchio, ora - std::chrono::minutes(11));
+  fs::last_write_time(altrui, ora - std::chrono::minutes(11));
+  fs::last_write_time(giovane, ora - std::chrono::minutes(9));
+  fs::last_write_time(estraneo, ora - std::chrono::hours(5));
+  EXPECT_EQ(scrivi_atomico(dest, "ancora", nullptr, vecchio), std::nullopt);
+  EXPECT_EQ(contenuto(dest), "ancora");
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"dati.json", "dati.json.altro-pc.13.00000000000000fe.tmp",
+                                              "dati.json.appunti.tmp"}));
+}
+
+TEST_F(Cartella, ScrittoriConcorrentiPubblicanoSoloVersioniIntere) {
+  // A stale file under the old shared name, as every writer finds it.
+  const fs::path dest = dir_ / "lavori.json";
+  const fs::path vecchio = scrivi("lavori.json.tmp", "rotto");
+  fs::last_write_time(vecchio, fs::file_time_type::clock::now() - std::chrono::minutes(20));
+  constexpr int kScrittori = 4, kVolte = 25;
+  constexpr std::size_t kDimensione = 256 * 1024;
+  std::atomic<int> falliti{0}, rotti{0};
+  std::atomic<bool> fine{false};
+  std::thread lettore([&] {
+    while (!fine) {
+      const auto l = leggi_file(dest);
+      if (l.esito != Lettura::Letto) continue;
+      // Each version is one letter repeated over the whole size.
+      if (l.contenuto.size() != kDimensione ||
+          l.contenuto.find_first_not_of(l.contenuto[0]) != std::string::npos) {
+        ++rotti;
+      }
+    }
+  });
+  std::vector<std::thread> scrittori;
+  for (int w = 0; w < kScrittori; ++w) {
+    scrittori.emplace_back([&, w] {
+      for (int k = 0; k < kVolte; ++k) {
+        const std::string testo(kDimensione, static_cast<char>('a' + w * 5 + k % 5));
+        if (scrivi_atomico(dest, testo, nullptr, vecchio)) ++falliti;
+      }
+    });
+  }
+  for (auto& t : scrittori) t.join();
+  fine = true;
+  lettore.join();
+  EXPECT_EQ(falliti, 0);
+  EXPECT_EQ(rotti, 0);
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"lavori.json"}));
+}
+
+TEST_F(Cartella, IdentitaDellaVersioneDallHandle) {
+  const fs::path dest = dir_ / "dati.json";
+  IdentitaFile scritta;
+  ASSERT_EQ(scrivi_atomico(dest, "nostro", &scritta), std::nullopt);
+  Sonda s = sonda_file(dest);
+  ASSERT_EQ(s.esito, Sonda::Trovato);
+  EXPECT_EQ(s.identita, scritta);
+  EXPECT_EQ(s.identita.dimensione, 6u);
+  EXPECT_EQ(s.identita.ora, *ora_modifica(dest));
+  auto l = leggi_file(dest);
+  EXPECT_EQ(l.identita, scritta);
+
+  // A colleague's version of the same size and the same time is still another version.
+  ASSERT_EQ(scrivi_atomico(dest, "altrui"), std::nullopt);
+  fs::last_write_time(dest, scritta.ora);
+  s = sonda_file(dest);
+  EXPECT_EQ(s.identita.ora, scritta.ora);
+  EXPECT_NE(s.identita, scritta);
+}
+
+TEST_F(Cartella, SoloNonTrovatoVuolDireSparito) {
+  EXPECT_EQ(sonda_file(dir_ / "manca").esito, Sonda::NonTrovato);
+  EXPECT_EQ(sonda_file(dir_ / "manca" / "x").esito, Sonda::NonTrovato);
+  fs::create_symlink("anello", dir_ / "anello");
+  scrivi("file", "");
+  const struct {
+    fs::path p;
+    const char* errore;
+  } casi[] = {
+      {dir_ / "anello", "Too many levels of symbolic links (os error 40)"},
+      {dir_ / "file" / "x", "Not a directory (os error 20)"},
+  };
+  for (const auto& c : casi) {
+    const Sonda s = sonda_file(c.p);
+    EXPECT_EQ(s.esito, Sonda::Fallito) << c.p;
+    EXPECT_EQ(s.errore, c.errore);
+    // Never replaced: a write to it fails and the link stays.
+    EXPECT_TRUE(scrivi_atomico(c.p, "x").has_value()) << c.p;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "anello"));
+}
+
+TEST_F(Cartella, FileSpecialiRifiutatiSubito) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and /dev: Linux only";
+#else
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& p : {fifo, fs::path("/dev/zero"), fs::path("/dev/null")}) {
+    const auto l = leggi_file(p);
+    EXPECT_EQ(l.esito, Lettura::Fallito) << p;
+    EXPECT_EQ(l.errore, NON_FILE_REGOLARE) << p;
+    EXPECT_TRUE(l.contenuto.empty());
+  }
+  // A limit of the caller's own.
+  const fs::path p = scrivi("a", "12345");
+  EXPECT_EQ(leggi_file(p, 5).contenuto, "12345");
+  EXPECT_EQ(leggi_file(p, 4).errore, "File too large (os error 27)");
+#endif
+}
+
+TEST_F(Cartella, ScritturaAttraversoIlCollegamento) {
+  fs::create_directories(dir_ / "condivisa");
+  const fs::path vero = scrivi("condivisa/lavori.json", "vecchio");
+  fs::create_symlink("condivisa/lavori.json", dir_ / "intermedio.json");
+  fs::create_symlink(dir_ / "intermedio.json", dir_ / "lavori.json");
+  EXPECT_EQ(destinazione_finale(dir_ / "lavori.json"), vero);
+  EXPECT_EQ(destinazione_finale(vero), vero);
+  EXPECT_EQ(scrivi_atomico(dir_ / "lavori.json", "nuovo"), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "lavori.json"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "intermedio.json"));
+  EXPECT_EQ(contenuto(vero), "nuovo");
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"condivisa", "intermedio.json", "lavori.json"}));
+  EXPECT_EQ(fs::directory_iterator(dir_ / "condivisa")->path(), vero);
+
+  // A link whose target is not there yet: the target is created, the link stays.
+  fs::create_symlink("condivisa/nuovo.json", dir_ / "nuovo.json");
+  EXPECT_EQ(scrivi_atomico(dir_ / "nuovo.json", "primo"), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "nuovo.json"));
+  EXPECT_EQ(contenuto(dir_ / "condivisa" / "nuovo.json"), "primo");
+}
+
+TEST_F(Cartella, ScritturaTieneIPermessi) {
+  const fs::path dest = scrivi("dati.json", "vecchio");
+  for (const auto modo : {fs::perms(0600), fs::perms(0640), fs::perms(0664)}) {
+    fs::permissions(dest, modo);
+    ASSERT_EQ(scrivi_atomico(dest, "nuovo"), std::nullopt);
+    EXPECT_EQ(fs::status(dest).permissions(), modo);
+  }
 }
 
 TEST_F(Cartella, ScritturaFallitaLasciaIlDestinoEPulisce) {
   // The target is a folder: the rename fails, the temporary file goes away.
   fs::create_directories(dir_ / "dest" / "dentro");
-  auto e = scrivi_atomico(dir_ / "dest", dir_ / "dest.json.tmp", "x");
+  auto e = scrivi_atomico(dir_ / "dest", "x");
   ASSERT_TRUE(e.has_value());
   EXPECT_TRUE(prova::errore_os(e, "Is a directory (os error 21)", 5));
-  EXPECT_FALSE(fs::exists(dir_ / "dest.json.tmp"));
+  EXPECT_EQ(nomi(), (std::vector<std::string>{"dest"}));
   EXPECT_TRUE(fs::is_directory(dir_ / "dest" / "dentro"));
 
   // Missing folder, and a folder that is a file.
-  e = scrivi_atomico(dir_ / "no" / "d.json", dir_ / "no" / "d.json.tmp", "x");
+  e = scrivi_atomico(dir_ / "no" / "d.json", "x");
   EXPECT_TRUE(prova::errore_os(e, "No such file or directory (os error 2)", 3));
   scrivi("file", "");
-  e = scrivi_atomico(dir_ / "file" / "d.json", dir_ / "file" / "d.json.tmp", "x");
+  e = scrivi_atomico(dir_ / "file" / "d.json", "x");
   EXPECT_TRUE(prova::errore_os(e, "Not a directory (os error 20)", 3));
 }
 

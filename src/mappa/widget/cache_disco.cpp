@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace mappa_widget {
 namespace fs = std::filesystem;
@@ -56,25 +55,20 @@ struct Lettore {
   }
 };
 
+// Only a regular file counts: anything else (a FIFO, a device) is a miss at once.
 std::optional<std::vector<std::uint8_t>> leggi_file(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  if (!f) return std::nullopt;
-  f.seekg(0, std::ios::end);
-  const auto n = f.tellg();
-  if (n < 0 || static_cast<std::uint64_t>(n) > CORPO_MASSIMO + 4096) return std::nullopt;
-  f.seekg(0);
-  std::vector<std::uint8_t> b(static_cast<std::size_t>(n));
-  if (n > 0 && !f.read(reinterpret_cast<char*>(b.data()), n)) return std::nullopt;
-  return b;
+  const piattaforma::Lettura l = piattaforma::leggi_file(p, CORPO_MASSIMO + 4096);
+  if (l.esito != piattaforma::Lettura::Letto) return std::nullopt;
+  return std::vector<std::uint8_t>(l.contenuto.begin(), l.contenuto.end());
 }
 
 // Readers see either the old entry or the new one, never half of one.
 bool scrivi_file_atomico(const fs::path& p, const std::vector<std::uint8_t>& dati) {
   if (piattaforma::crea_cartelle(p.parent_path())) return false;
-  fs::path tmp = p;
-  tmp += ".tmp";
+  fs::path vecchio = p;
+  vecchio += ".tmp";
   const std::string_view contenuto(reinterpret_cast<const char*>(dati.data()), dati.size());
-  return !piattaforma::scrivi_atomico(p, tmp, contenuto);
+  return !piattaforma::scrivi_atomico(p, contenuto, nullptr, vecchio);
 }
 
 std::string_view spazi_via(std::string_view s) {

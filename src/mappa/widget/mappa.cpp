@@ -76,6 +76,13 @@ ImVec2 Proiettore::proietta(Posizione p) const {
   return ImVec2(static_cast<float>(centro_schermo_.x + dx), static_cast<float>(centro_schermo_.y + dy));
 }
 
+ImVec2 Proiettore::proietta_unitario(PuntoMondo u) const {
+  const double larghezza = lato_ * std::exp2(zoom_);
+  const double dx = avvolgi_dx(u.x * larghezza - centro_.x, larghezza);
+  const double dy = u.y * larghezza - centro_.y;
+  return ImVec2(static_cast<float>(centro_schermo_.x + dx), static_cast<float>(centro_schermo_.y + dy));
+}
+
 Posizione Proiettore::inverti(ImVec2 punto) const {
   const PuntoMondo m{centro_.x + (punto.x - centro_schermo_.x), centro_.y + (punto.y - centro_schermo_.y)};
   return da_mondo(m, zoom_, lato_);

@@ -28,6 +28,9 @@ class Proiettore {
   // Screen point of a position; of the world's copies east and west the one nearest the
   // centre. A position that is not a number gives a point that is not a number.
   ImVec2 proietta(Posizione p) const;
+  // The same for a position already placed on the unit world by mondo_unitario: only a
+  // scale and an offset, the same point to the last bit.
+  ImVec2 proietta_unitario(PuntoMondo u) const;
   // Position under a screen point; latitude clamped, longitude wrapped.
   Posizione inverti(ImVec2 punto) const;
   double zoom() const { return zoom_; }

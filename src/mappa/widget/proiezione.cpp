@@ -40,6 +40,10 @@ PuntoMondo a_mondo(Posizione p, double z, double lato) {
   return {x, y};
 }
 
+PuntoMondo mondo_unitario(Posizione p) {
+  return a_mondo({p.lat, std::isfinite(p.lon) ? avvolgi_lon(p.lon) : p.lon}, 0.0, 1.0);
+}
+
 Posizione da_mondo(PuntoMondo m, double z, double lato) {
   const double n = lato * std::exp2(z);
   const double y = std::isnan(m.y) ? m.y : std::clamp(m.y, 0.0, n);

@@ -30,6 +30,9 @@ struct PuntoMondo {
 
 // World pixel coordinates at fractional zoom `z` for tiles of `lato` pixels.
 PuntoMondo a_mondo(Posizione p, double z, double lato = 256.0);
+// The position on the world at zoom 0 with tiles of 1 pixel (longitude wrapped first), which
+// a_mondo scales by tile size times 2^z.
+PuntoMondo mondo_unitario(Posizione p);
 // Inverse of a_mondo; y is clamped to the world, x wraps.
 Posizione da_mondo(PuntoMondo m, double z, double lato = 256.0);
 

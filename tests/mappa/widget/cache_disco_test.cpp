@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "supporto.h"
@@ -65,6 +67,9 @@ TEST(CacheDisco, FileRovinatoOAltruiENonTrovato) {
   EXPECT_FALSE(c.leggi(b).has_value());
   c.rimuovi(a);
   EXPECT_FALSE(std::filesystem::exists(pa));
+  // A FIFO where a tile should be is a miss at once, not a fetch thread blocked for good.
+  ASSERT_EQ(::mkfifo(pa.c_str(), 0600), 0);
+  EXPECT_FALSE(c.leggi(a).has_value());
 }
 
 TEST(CacheDisco, DiscoInutilizzabileNonFallisceMaiForte) {

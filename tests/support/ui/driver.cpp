@@ -363,6 +363,20 @@ float campiona_alfa_atlante(ImVec2 uv, float* rgb) {
 }
 }  // namespace
 
+// Linear filtering of a w x h texture at (u, v), edges clamped; `texel` gives RGBA 0..1.
+template <typename F>
+void campiona_lineare(float u, float v, int w, int h, F texel, float* rgba) {
+  const float tx = u * static_cast<float>(w) - 0.5f, ty = v * static_cast<float>(h) - 0.5f;
+  const float fx = std::floor(tx), fy = std::floor(ty);
+  const float ax = tx - fx, ay = ty - fy;
+  const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  float q[4][4];
+  for (int k = 0; k < 4; ++k)
+    texel(std::clamp(x0 + (k & 1), 0, w - 1), std::clamp(y0 + (k >> 1), 0, h - 1), q[k]);
+  for (int c = 0; c < 4; ++c)
+    rgba[c] = (q[0][c] * (1 - ax) + q[1][c] * ax) * (1 - ay) + (q[2][c] * (1 - ax) + q[3][c] * ax) * ay;
+}
+
 std::vector<Rettangolo> Driver::rettangoli() const {
   std::vector<Rettangolo> out;
   for (std::size_t i = 0; i + 1 < triangoli_.size(); ++i) {
@@ -419,9 +433,26 @@ ImU32 Driver::colore_in(ImVec2 p) const {
     float trgb[3] = {1, 1, 1};
     float ta = 1.0f;
     if (t.texture == reinterpret_cast<ImTextureID>(ID_ATLANTE)) {
-      ta = campiona_alfa_atlante(uv, trgb);
+      ImFontAtlas* fa = atlante_condiviso();
+      if (lineare_ && fa->TexPixelsRGBA32) {
+        float c[4];
+        campiona_lineare(uv.x, uv.y, fa->TexWidth, fa->TexHeight, [fa](int x, int y, float* o) {
+          const ImVec4 k = canali(fa->TexPixelsRGBA32[y * fa->TexWidth + x]);
+          o[0] = k.x, o[1] = k.y, o[2] = k.z, o[3] = k.w;
+        }, c);
+        trgb[0] = c[0], trgb[1] = c[1], trgb[2] = c[2], ta = c[3];
+      } else {
+        ta = campiona_alfa_atlante(uv, trgb);
+      }
     } else if (const auto* tex = servizi_.texture_per_id(t.texture)) {
-      if (!tex->rgba.empty()) {
+      if (lineare_ && !tex->rgba.empty()) {
+        float c[4];
+        campiona_lineare(uv.x, uv.y, tex->larghezza, tex->altezza, [tex](int x, int y, float* o) {
+          const std::uint8_t* q = &tex->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(tex->larghezza) + static_cast<std::size_t>(x)) * 4];
+          for (int k = 0; k < 4; ++k) o[k] = q[k] / 255.0f;
+        }, c);
+        trgb[0] = c[0], trgb[1] = c[1], trgb[2] = c[2], ta = c[3];
+      } else if (!tex->rgba.empty()) {
         int x = std::clamp(static_cast<int>(uv.x * static_cast<float>(tex->larghezza)), 0, tex->larghezza - 1);
         int y = std::clamp(static_cast<int>(uv.y * static_cast<float>(tex->altezza)), 0, tex->altezza - 1);
         const std::uint8_t* q = &tex->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(tex->larghezza) + static_cast<std::size_t>(x)) * 4];

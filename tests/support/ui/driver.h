@@ -177,6 +177,9 @@ class Driver {
   // Colour of the pixel at `p` as the renderer would paint it over black (font glyphs and
   // textures of the headless services sampled at their coordinates).
   ImU32 colore_in(ImVec2 p) const;
+  // Textures sampled with linear filtering, as the real renderer does, instead of the
+  // nearest texel (the thin lines of the font texture then get their smooth profile).
+  void campionamento_lineare(bool si) { lineare_ = si; }
 
   // Texts, widgets and triangles as a readable dump, for failing tests.
   std::string descrivi() const;
@@ -193,6 +196,7 @@ class Driver {
   Orologio::time_point ultimo_frame_;
   bool primo_frame_ = true;
   bool registra_ = true;
+  bool lineare_ = false;
   std::function<void()> scena_;
   std::unique_ptr<Osservatori> oss_;
 
