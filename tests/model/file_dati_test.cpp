@@ -6,6 +6,7 @@
 #include "cartella_prova.h"
 #include "model/file_dati.h"
 #include "support/errore_os.h"
+#include "support/ora_file.h"
 
 namespace fs = std::filesystem;
 using namespace model;
@@ -198,7 +199,7 @@ TEST_F(FileDati, ApriFileIllegibilePoiSalva) {
   scrivi(dati_, kDueLavori);
   carica_archivio(s_);
   const fs::path altro = scrivi(dir_ / "altro.json", "non json");
-  fs::last_write_time(altro, s_.mtime_dati->ora);  // same time as the old file
+  prova::imposta_ora(altro, s_.mtime_dati->ora);  // same time as the old file
   apri_file_dati(s_, altro.string());
   EXPECT_EQ(s_.impostazioni.file_dati, altro.string());
   ASSERT_TRUE(s_.messaggio.has_value());
@@ -272,7 +273,7 @@ TEST_F(FileDati, VersioneDiUnCollegaConLaStessaOra) {
   const auto ora = s_.mtime_dati->ora;
   const fs::path collega = scrivi(dir_ / "collega.json", suo);
   fs::rename(collega, dati_);
-  fs::last_write_time(dati_, ora);
+  prova::imposta_ora(dati_, ora);
   EXPECT_TRUE(file_dati_cambiato(s_));
   EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "nuovo"); }));
   EXPECT_EQ(nomi(), (std::vector<std::string>{"suo", "nuovo"}));
@@ -283,6 +284,9 @@ TEST_F(FileDati, VersioneDiUnCollegaConLaStessaOra) {
 }
 
 TEST_F(FileDati, FileDatiCollegamentoRestaCollegamento) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
+#endif
   const fs::path vero = scrivi(dir_ / "condivisa" / "lavori.json", kDueLavori);
   const fs::path link = dir_ / "link.json";
   fs::create_symlink(vero, link);
@@ -295,6 +299,9 @@ TEST_F(FileDati, FileDatiCollegamentoRestaCollegamento) {
 }
 
 TEST_F(FileDati, FileDatiCheNonSiPuoSondareNonVieneMaiSovrascritto) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
+#endif
   scrivi(dati_, kDueLavori);
   carica_archivio(s_);
   // The data file becomes a link loop (a share remapped badly).

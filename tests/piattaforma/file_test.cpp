@@ -17,6 +17,7 @@
 #include "piattaforma/processi.h"
 #include "piattaforma/utf8.h"
 #include "support/errore_os.h"
+#include "support/ora_file.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -165,6 +166,11 @@ TEST_F(Cartella, ScrittoriConcorrentiPubblicanoSoloVersioniIntere) {
   std::atomic<bool> fine{false};
   std::thread lettore([&] {
     while (!fine) {
+#ifdef _WIN32
+      // There an open file cannot be renamed over: a reader that never lets go would block
+      // every save. Readers there hold the file for a moment, as scanners and colleagues do.
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+#endif
       const auto l = leggi_file(dest);
       if (l.esito != Lettura::Letto) continue;
       // Each version is one letter repeated over the whole size.
@@ -205,13 +211,16 @@ TEST_F(Cartella, IdentitaDellaVersioneDallHandle) {
 
   // A colleague's version of the same size and the same time is still another version.
   ASSERT_EQ(scrivi_atomico(dest, "altrui"), std::nullopt);
-  fs::last_write_time(dest, scritta.ora);
+  prova::imposta_ora(dest, scritta.ora);
   s = sonda_file(dest);
   EXPECT_EQ(s.identita.ora, scritta.ora);
   EXPECT_NE(s.identita, scritta);
 }
 
 TEST_F(Cartella, SoloNonTrovatoVuolDireSparito) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
+#endif
   EXPECT_EQ(sonda_file(dir_ / "manca").esito, Sonda::NonTrovato);
   EXPECT_EQ(sonda_file(dir_ / "manca" / "x").esito, Sonda::NonTrovato);
   fs::create_symlink("anello", dir_ / "anello");
@@ -253,6 +262,9 @@ TEST_F(Cartella, FileSpecialiRifiutatiSubito) {
 }
 
 TEST_F(Cartella, ScritturaAttraversoIlCollegamento) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
+#endif
   fs::create_directories(dir_ / "condivisa");
   const fs::path vero = scrivi("condivisa/lavori.json", "vecchio");
   fs::create_symlink("condivisa/lavori.json", dir_ / "intermedio.json");
@@ -274,6 +286,9 @@ TEST_F(Cartella, ScritturaAttraversoIlCollegamento) {
 }
 
 TEST_F(Cartella, ScritturaTieneIPermessi) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits: Linux only";
+#endif
   const fs::path dest = scrivi("dati.json", "vecchio");
   for (const auto modo : {fs::perms(0600), fs::perms(0640), fs::perms(0664)}) {
     fs::permissions(dest, modo);
@@ -327,19 +342,10 @@ TEST_F(Cartella, OraDiModificaAPienaRisoluzione) {
   const fs::path p = scrivi("a", "x");
   auto t = fs::file_time_type::clock::now() - std::chrono::nanoseconds(123456789);
 #ifdef _WIN32
-  // The full resolution there is 100 ns; the C++ library would set whole seconds only.
+  // The full resolution there is 100 ns.
   t = std::chrono::floor<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(t);
-  const auto sys = std::chrono::file_clock::to_sys(t);
-  const std::int64_t tick =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(sys.time_since_epoch()).count() / 100 + 116444736000000000;
-  FILETIME ft{static_cast<DWORD>(tick), static_cast<DWORD>(static_cast<std::uint64_t>(tick) >> 32)};
-  HANDLE h = CreateFileW(p.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &ft));
-  CloseHandle(h);
-#else
-  fs::last_write_time(p, t);
 #endif
+  prova::imposta_ora(p, t);
   EXPECT_EQ(ora_modifica(p), std::optional<OraFile>(t));
 }
 
