@@ -20,3 +20,5 @@ if(TARGET X11::Xdamage AND TARGET X11::Xtst AND TARGET PkgConfig::JPEG_BENCH)
   add_dependencies(bench_app_reale vadora-lavori)
   target_compile_definitions(bench_app_reale PRIVATE ML_PROGRAMMA="$<TARGET_FILE:vadora-lavori>")
 endif()
+# The font atlas: build time and size.
+ml_bench(bench_app_font SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/font.cpp DEPS ml_ui)

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     double d[3];
     std::memcpy(d, dati, sizeof d);
     const Posizione p{d[0], d[1]};
-    const int z = static_cast<int>(static_cast<std::uint64_t>(std::fabs(std::isfinite(d[2]) ? d[2] : 0.0)) % 31);
+    // fmod first: a huge double converted to an integer is undefined.
+    const int z = static_cast<int>(std::fmod(std::fabs(std::isfinite(d[2]) ? d[2] : 0.0), 31.0));
     const IdTile t = tile_di(p, z);
     if (t.x < 0 || t.y < 0 || t.x >= (std::int64_t{1} << z) || t.y >= (std::int64_t{1} << z)) std::abort();
     const Posizione c = centro_valido(p, {46.3, 8.88});

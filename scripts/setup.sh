@@ -26,6 +26,7 @@ PROVE=(
   g++-mingw-w64-x86-64-posix
   python3 libvips-tools
   desktop-file-utils appstream icoutils
+  gdb
 )
 
 case "${1:-}" in

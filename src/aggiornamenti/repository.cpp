@@ -6,6 +6,21 @@
 
 namespace aggiornamenti {
 
+namespace {
+
+// "https" in any ASCII case.
+bool https(std::string_view schema) {
+  constexpr std::string_view atteso = "https";
+  if (schema.size() != atteso.size()) return false;
+  for (std::size_t i = 0; i < atteso.size(); ++i) {
+    const char c = schema[i] >= 'A' && schema[i] <= 'Z' ? static_cast<char>(schema[i] - 'A' + 'a') : schema[i];
+    if (c != atteso[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 EsitoIndirizzi indirizzi_repository(std::string_view testo) {
   std::string_view t = rete::rifila(testo);
   while (!t.empty() && t.back() == '/') t.remove_suffix(1);
@@ -18,6 +33,12 @@ EsitoIndirizzi indirizzi_repository(std::string_view testo) {
     return esito;
   }
   const std::string_view schema = t.substr(0, sep);
+  // The executable and its checksum come from here: over plain http anyone on the network
+  // could replace both, so only https is accepted.
+  if (!https(schema)) {
+    esito.errore = "URL del repository non valido (atteso https://server/utente/repo)";
+    return esito;
+  }
   std::string_view resto = t.substr(sep + 3);
   std::vector<std::string_view> pezzi;
   for (;;) {

@@ -19,7 +19,7 @@ struct EsitoIndirizzi {
 
 // Trims, drops every trailing "/" and then every trailing ".git", splits at the first
 // "://" and at every "/" after it: the last piece is the repository, the one before the
-// owner, the rest the server (a sub-path included).
+// owner, the rest the server (a sub-path included). The scheme must be https (any case).
 EsitoIndirizzi indirizzi_repository(std::string_view testo);
 
 }  // namespace aggiornamenti

@@ -22,11 +22,11 @@ using app::testo_karla;
 
 constexpr float L = LARGHEZZA_DIALOGO_AGGIORNAMENTO;
 
-void titolo(const std::string& t) { app::etichetta(testo_karla(t, 14.0f, app::NERO, true, 1.0f).con_larghezza(L)); }
+void titolo(const std::string& t) { app::etichetta(testo_karla(t, app::ruolo::TITOLO, app::NERO).con_larghezza(L)); }
 
 // A label in the body text style, wrapped at `larghezza`, in `colore`.
 void corpo(std::string_view t, ImU32 colore = app::NERO, float larghezza = L) {
-  app::etichetta(testo_karla(t, app::TESTO_CORPO, colore, false, 0.0f).con_larghezza(larghezza));
+  app::etichetta(testo_karla(t, app::ruolo::CORPO, colore).con_larghezza(larghezza));
 }
 
 void spazio(float h) { ImGui::Dummy(ImVec2(0.0f, h)); }
@@ -43,7 +43,7 @@ void disponibile(const InfoRelease& rel, RichiesteAggiornamento& r, piattaforma:
   if (!solo_spazi(rel.descrizione)) {
     spazio(6.0f);
     // The child keeps at most 220 points and scrolls beyond them.
-    const float h = std::min(220.0f, testo_karla(rel.descrizione, app::TESTO_CORPO, app::NERO, false, 0.0f)
+    const float h = std::min(220.0f, testo_karla(rel.descrizione, app::ruolo::CORPO, app::NERO)
                                              .con_larghezza(L - 20.0f)
                                              .misura()
                                              .y +
@@ -54,7 +54,7 @@ void disponibile(const InfoRelease& rel, RichiesteAggiornamento& r, piattaforma:
   }
   if (!rel.pagina.empty()) {
     const app::TestoKarla t =
-        testo_karla("Apri la pagina della release", app::TESTO_CORPO, app::ROSSO_ACCENTO, false, 0.0f);
+        testo_karla("Apri la pagina della release", app::ruolo::CORPO, app::ROSSO_ACCENTO);
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const ImVec2 m = t.misura();
     const bool clic = ImGui::InvisibleButton("Apri la pagina della release", ImVec2(std::max(m.x, 1.0f), std::max(m.y, 1.0f)));
@@ -66,8 +66,7 @@ void disponibile(const InfoRelease& rel, RichiesteAggiornamento& r, piattaforma:
     if (clic && servizi) servizi->apri_url(rel.pagina);
   }
   if (!rel.url_sha256)
-    app::etichetta(testo_karla("\u26A0 Release senza file .sha256: il download non potrà essere verificato.",
-                               app::TESTO_CORPO, app::ARANCIO_AVVISO, false, 0.0f)
+    app::etichetta(testo_karla("\u26A0 Release senza file .sha256: il download non potrà essere verificato.", app::ruolo::CORPO, app::ARANCIO_AVVISO)
                        .con_larghezza(L));
   spazio(8.0f);
   pulsanti_disponibile(rel, r);
@@ -150,7 +149,7 @@ void finestra_aggiornamento(const StatoAggiornamento& stato, RichiesteAggiorname
 }
 
 void riga_repository(std::string& repo) {
-  app::etichetta(testo_karla("Repository", 10.5f, app::GRIGIO, false, 1.2f));
+  app::etichetta(testo_karla("Repository", app::ruolo::DIDASCALIA, app::GRIGIO));
   ImGui::SameLine();
   ImGui::SetNextItemWidth(330.0f);
   ImGui::InputText("##repo_aggiornamenti", &repo);
@@ -168,8 +167,8 @@ void riga_controlla_ora(const StatoAggiornamento& stato, bool& richiesta_control
 void sezione_aggiornamenti(const StatoAggiornamento& stato, bool aggiornamento_aperto, bool& controlla,
                            std::string& repo, bool& richiesta_controllo, const piattaforma::Ridisegno& ridisegno) {
   spazio(10.0f);
-  app::etichetta(testo_karla(std::string("Aggiornamenti · versione installata ") + app::VERSIONE, 12.0f,
-                             app::ROSSO_ACCENTO, false, 1.2f));
+  app::etichetta(testo_karla(std::string("Aggiornamenti · versione installata ") + app::VERSIONE, app::ruolo::INTESTAZIONE,
+                             app::ROSSO_ACCENTO));
   {
     const app::FondoControllo fondo;
     ImGui::Checkbox("Controlla le nuove versioni all'avvio", &controlla);
@@ -192,7 +191,7 @@ void sezione_aggiornamenti(const StatoAggiornamento& stato, bool aggiornamento_a
 
 std::optional<app::Bottone> bottone_aggiornamento(const StatoAggiornamento& stato) {
   if (auto* d = stato.se<StatoAggiornamento::Disponibile>()) {
-    app::Bottone b = app::bottone(testo_karla("Aggiorna a " + d->release.versione, 11.5f, app::BIANCO, true, 1.2f));
+    app::Bottone b = app::bottone(testo_karla("Aggiorna a " + d->release.versione, app::ruolo::BOTTONE_SCURO, app::BIANCO));
     b.ha_riempimento = true;
     b.riempimento = app::ROSSO_ACCENTO;
     b.ha_bordo = true;
@@ -205,9 +204,9 @@ std::optional<app::Bottone> bottone_aggiornamento(const StatoAggiornamento& stat
 }
 
 ImVec2 misura_bottone(const app::Bottone& b) {
-  // As the button lays itself out: 12 by 5 points around its text, at least 26 high.
+  // As the button lays itself out: 12 by 5 points around its text, at least a control high.
   const ImVec2 t = b.testo.misura();
-  return ImVec2(std::max(t.x + 24.0f, b.dimensione_min.x), std::max({t.y + 10.0f, 26.0f, b.dimensione_min.y}));
+  return ImVec2(std::max(t.x + 24.0f, b.dimensione_min.x), std::max({t.y + 10.0f, app::ALTEZZA_CONTROLLO, b.dimensione_min.y}));
 }
 
 bool mostra_bottone_aggiornamento(const app::Bottone& b) { return b.mostra().cliccato; }

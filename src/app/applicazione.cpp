@@ -16,6 +16,7 @@
 #include "app/stile.h"
 #include "app/versione.h"
 #include "mappa/pannello_mappa.h"
+#include "mappa/widget/proiezione.h"
 #include "model/file_dati.h"
 #include "model/impostazioni.h"
 #include "ricerca/barra_superiore.h"
@@ -179,7 +180,9 @@ void pannello_centrale(std::vector<AzioneUi>& azioni, Applicazione& app, const C
 
 }  // namespace
 
-double zoom_iniziale(double z) { return (z >= 0.0 && z <= 26.0) ? z : 16.0; }
+double zoom_iniziale(double z) {
+  return (z >= mappa_widget::ZOOM_MINIMO && z <= mappa_widget::ZOOM_MASSIMO) ? z : 16.0;
+}
 
 std::string titolo_finestra(const std::string& titolo) {
   std::string_view t = model::taglia_spazi(titolo);
@@ -202,7 +205,8 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   applica_aspetto();
   installa_ombre(ImGui::GetCurrentContext());
   // 5. Settings, with the one-time migration from the legacy folder.
-  app->impostazioni = model::carica_impostazioni();
+  std::optional<std::string> impostazioni_perse;
+  app->impostazioni = model::carica_impostazioni(&impostazioni_perse);
   // 6. Tile layers, all sharing the tile cache folder.
   app->strati = mappa::crea_strati([] { return model::cartella_cache_tiles(); }, c.servizi.ridisegno(),
                                    c.server_tile);
@@ -217,10 +221,20 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   app->memoria_mappa.imposta_zoom(zoom_iniziale(app->impostazioni.ultimo_zoom));
   // 10. Every other field keeps its initial value.
   // 11. Automatic update check.
+  app->parametri_aggiornamento = c.parametri_aggiornamento;
   if (c.controllo_all_avvio && app->impostazioni.controlla_aggiornamenti)
     aggiornamenti::avvia_controllo_aggiornamenti(*app, false, c.servizi.ridisegno());
   // 12. First load of the data file; a failure leaves its message for the first frame.
   carica_dati(*app);
+  // Once, at start: the settings file could not be read (shown before the data file's own
+  // message, when there is one).
+  if (impostazioni_perse) {
+    if (app->messaggio) {
+      app->messaggio->testo = *impostazioni_perse + "\n\n" + app->messaggio->testo;
+    } else {
+      app->messaggio = model::DialogoMessaggio{std::move(*impostazioni_perse), std::nullopt};
+    }
+  }
   // 13. A first run (no archive folder yet) opens the settings at once.
   app->impostazioni_aperte = app->impostazioni.archivio_base.empty();
   return app;

@@ -47,6 +47,8 @@ struct Applicazione : model::StatoDati {
   std::optional<mappa_widget::Posizione> posizione_menu;
   std::optional<std::uint64_t> da_eliminare;
   std::optional<std::vector<model::Categoria>> categorie_in_modifica;
+  // Whether the hint on deleted categories stands (until the next press, key or text).
+  bool avviso_categorie_eliminate = false;
   bool impostazioni_aperte = false;
   std::optional<ModuloLavoro> modulo;
   // Place search: the text of the search box, the hits under it, the red marker, and the
@@ -85,13 +87,15 @@ struct ContestoApp {
   // The automatic update check at start, when the settings ask for it. Tests that build
   // the application turn it off, so that none of them reaches the network.
   bool controllo_all_avvio = true;
+  // How the update check reaches its server; tests trust their local certificate.
+  aggiornamenti::ParametriAggiornamento parametri_aggiornamento = {};
 };
 
 // Builds the application on the UI thread, inside a toolkit context, before the first frame:
 // fonts and style, settings, map memory, first load of the data file. Never fails.
 std::unique_ptr<Applicazione> nuova_app(const ContestoApp& contesto);
 
-// The zoom the map starts with: the saved one when it lies within 0 to 26, else 16.
+// The zoom the map starts with: the saved one when it lies within the map's zoom range, else 16.
 double zoom_iniziale(double ultimo_zoom);
 
 // One frame of the main window (between the toolkit's NewFrame and Render).

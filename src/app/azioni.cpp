@@ -3,6 +3,7 @@
 #include "app/applicazione.h"
 #include "app/dialoghi.h"
 #include "app/dati_app.h"
+#include "mappa/widget/proiezione.h"
 #include "model/percorsi.h"
 #include "piattaforma/file.h"
 
@@ -81,7 +82,7 @@ void seleziona(Applicazione& app, std::uint64_t id, bool centra) {
 // Stored only within the pyramid's levels; never clamped.
 void zoom_di(Applicazione& app, double passo) {
   const double z = app.memoria_mappa.zoom() + passo;
-  if (z >= 0.0 && z <= 26.0) app.memoria_mappa.imposta_zoom(z);
+  if (z >= mappa_widget::ZOOM_MINIMO && z <= mappa_widget::ZOOM_MASSIMO) app.memoria_mappa.imposta_zoom(z);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 // centred on the row's height.
 class DaDestra {
  public:
-  DaDestra() {
+  explicit DaDestra(bool disegna) : disegna_(disegna) {
     const ImVec2 inizio = ImGui::GetCursorScreenPos();
     destra_ = inizio.x + ImGui::GetContentRegionAvail().x;
     alto_ = inizio.y;
@@ -32,7 +32,8 @@ class DaDestra {
   // Every item starts on a whole pixel, so that its borders are crisp.
   void prossimo(ImVec2 dim) {
     destra_ = std::floor(destra_ - dim.x);
-    ImGui::SetCursorScreenPos(
+    if (disegna_)
+      ImGui::SetCursorScreenPos(
         ImVec2(destra_, std::floor(alto_ + std::max(0.0f, (altezza_ - dim.y) * 0.5f))));
   }
   void spazio(float w) { destra_ -= w; }
@@ -40,16 +41,18 @@ class DaDestra {
   float sinistra() const { return destra_; }
   // The row stands as tall as a frame, whatever was placed.
   void chiudi() {
+    if (!disegna_) return;
     ImGui::SetCursorScreenPos(inizio_);
     ImGui::Dummy(ImVec2(0.0f, altezza_));
   }
 
  private:
+  bool disegna_ = true;
   float destra_ = 0, alto_ = 0, altezza_ = 0;
   ImVec2 inizio_;
 };
 
-TestoKarla testo_didascalia(const char* t) { return testo_karla(t, 10.5f, GRIGIO, false, 1.2f); }
+TestoKarla testo_didascalia(const char* t) { return testo_karla(t, ruolo::DIDASCALIA, GRIGIO); }
 
 // A checkbox whose caption is laid out by the text helper and is part of its target.
 void casella(const TestoKarla& t, bool& valore) {
@@ -99,22 +102,27 @@ void voci_sfondo(model::Sfondo& sfondo) {
   }
 }
 
-float barra_comandi(Applicazione& app) {
+namespace {
+
+// The commands laid out from the right; with `disegna` false only measured, so that the
+// search row knows beforehand how much room they leave it.
+float comandi(Applicazione& app, bool disegna) {
   const ImGuiStyle& st = ImGui::GetStyle();
-  DaDestra riga;
+  DaDestra riga(disegna);
+  const float destra = riga.sinistra();
 
   // 1. Settings.
   {
     const TestoKarla t = testo_bottone("Impostazioni");
     const ImVec2 m = t.misura();
     riga.prossimo(ImVec2(m.x + st.FramePadding.x * 2.0f, std::max(m.y + st.FramePadding.y * 2.0f, ImGui::GetFrameHeight())));
-    if (bottone(t).mostra().cliccato) app.impostazioni_aperte = true;
+    if (disegna && bottone(t).mostra().cliccato) app.impostazioni_aperte = true;
   }
   // 2. Update, while one is known.
   if (const auto b = aggiornamenti::bottone_aggiornamento(app.aggiornamento)) {
     riga.passo();
     riga.prossimo(aggiornamenti::misura_bottone(*b));
-    if (aggiornamenti::mostra_bottone_aggiornamento(*b)) app.aggiornamento_aperto = true;
+    if (disegna && aggiornamenti::mostra_bottone_aggiornamento(*b)) app.aggiornamento_aperto = true;
   }
   // 3.
   riga.spazio(8.0f);
@@ -125,7 +133,7 @@ float barra_comandi(Applicazione& app) {
     const ImVec2 m = t.misura();
     const float quadro = ImGui::GetFrameHeight();
     riga.prossimo(ImVec2(quadro + st.ItemInnerSpacing.x + m.x, quadro));
-    casella(t, app.impostazioni.mostra_etichette);
+    if (disegna) casella(t, app.impostazioni.mostra_etichette);
   }
   // 5.
   riga.spazio(8.0f);
@@ -133,15 +141,17 @@ float barra_comandi(Applicazione& app) {
   {
     riga.passo();
     riga.prossimo(ImVec2(210.0f, ImGui::GetFrameHeight()));
-    ImGui::SetNextItemWidth(210.0f);
-    bool aperto = false;
-    {
-      const FondoControllo fondo;
-      aperto = ImGui::BeginCombo("##sfondo", etichetta_sfondo(app.impostazioni.sfondo));
-    }
-    if (aperto) {
-      voci_sfondo(app.impostazioni.sfondo);
-      ImGui::EndCombo();
+    if (disegna) {
+      ImGui::SetNextItemWidth(210.0f);
+      bool aperto = false;
+      {
+        const FondoControllo fondo;
+        aperto = ImGui::BeginCombo("##sfondo", etichetta_sfondo(app.impostazioni.sfondo));
+      }
+      if (aperto) {
+        voci_sfondo(app.impostazioni.sfondo);
+        ImGui::EndCombo();
+      }
     }
   }
   // 7. Caption.
@@ -149,11 +159,17 @@ float barra_comandi(Applicazione& app) {
     const TestoKarla t = testo_didascalia("Mappa");
     riga.passo();
     riga.prossimo(t.misura());
-    etichetta(t);
+    if (disegna) etichetta(t);
   }
   const float sinistra = riga.sinistra();
   riga.chiudi();
-  return sinistra;
+  return disegna ? sinistra : destra - sinistra;
 }
+
+}  // namespace
+
+float barra_comandi(Applicazione& app) { return comandi(app, true); }
+
+float larghezza_comandi(Applicazione& app) { return comandi(app, false); }
 
 }  // namespace app

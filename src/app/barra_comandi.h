@@ -21,5 +21,7 @@ void voci_sfondo(model::Sfondo& sfondo);
 // Lays the commands out from the right end of the current row towards the left, centred
 // on the row; returns the left edge of the leftmost command.
 float barra_comandi(Applicazione& app);
+// The width barra_comandi will take on this row, from the right end; draws nothing.
+float larghezza_comandi(Applicazione& app);
 
 }  // namespace app

@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* SUGGERIMENTO_CAMPO = "Testo libero (max 3 caratteri), es. «A», «C4», «EV»";
 constexpr const char* SUGGERIMENTO_NESSUNO = "Nessun simbolo (punto bianco)";
-constexpr float DIMENSIONE_PREDEFINITI = 16.0f;
 
 bool continuazione(unsigned char b) { return (b & 0xC0) == 0x80; }
 
@@ -95,7 +94,7 @@ bool scelta_simbolo(std::string& simbolo) {
   // Square cells sized by the largest preset, in rows of seven.
   float lato = 0.0f;
   for (std::string_view s : SIMBOLI_PREDEFINITI) {
-    const ImVec2 t = testo_karla(simbolo_mostrato(s), DIMENSIONE_PREDEFINITI, NERO, false, 0.0f).misura();
+    const ImVec2 t = testo_karla(simbolo_mostrato(s), ruolo::SIMBOLO_SCELTA, NERO).misura();
     lato = std::max({lato, t.x, t.y});
   }
   lato = std::ceil(lato + 6.0f);
@@ -113,7 +112,7 @@ bool scelta_simbolo(std::string& simbolo) {
       cambiato = true;
     }
     if (s.empty()) testo_al_passaggio(SUGGERIMENTO_NESSUNO);
-    const TestoKarla t = testo_karla(simbolo_mostrato(s), DIMENSIONE_PREDEFINITI, NERO, false, 0.0f);
+    const TestoKarla t = testo_karla(simbolo_mostrato(s), ruolo::SIMBOLO_SCELTA, NERO);
     const ImVec2 m = t.misura();
     t.disegna(dl, ImVec2(std::floor(p.x + (lato - m.x) * 0.5f), std::floor(p.y + (lato - m.y) * 0.5f)));
     ImGui::PopID();
@@ -126,7 +125,7 @@ bool scelta_simbolo(std::string& simbolo) {
 void testo_al_passaggio(std::string_view testo) {
   if (!ImGui::IsItemHovered()) return;
   ImGui::BeginTooltip();
-  etichetta(testo_karla(testo, TESTO_CORPO, NERO, false, 0.0f));
+  etichetta(testo_karla(testo, ruolo::CORPO, NERO));
   ImGui::EndTooltip();
 }
 

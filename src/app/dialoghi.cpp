@@ -105,11 +105,10 @@ SceltaEliminazione pulsanti_eliminazione() {
 }
 
 SceltaEliminazione conferma_eliminazione(const std::string& titolo) {
-  etichetta(testo_karla("Eliminare il PIN?", 14.0f, NERO, true, 1.0f));
+  etichetta(testo_karla("Eliminare il PIN?", ruolo::TITOLO, NERO));
   etichetta(testo_karla("\xC2\xAB" + titolo +
                             "\xC2\xBB verrà tolto dalla mappa.\nLa cartella in archivio NON viene "
-                            "toccata.",
-                        TESTO_CORPO, NERO, false, 0.0f));
+                            "toccata.", ruolo::CORPO, NERO));
   spazio(8.0f);
   return pulsanti_eliminazione();
 }
@@ -150,7 +149,7 @@ void pulsanti_cartella_mancante(const DialogoMessaggio& m, std::optional<std::st
 
 void dialogo_cartella_mancante(const DialogoMessaggio& m, std::optional<std::string>& da_creare,
                                bool& chiudi) {
-  TestoKarla t = testo_karla(m.testo, TESTO_CORPO, NERO, false, 0.0f);
+  TestoKarla t = testo_karla(m.testo, ruolo::CORPO, NERO);
   t.larghezza_max = LARGHEZZA_MESSAGGIO;
   const ImVec2 inizio = ImGui::GetCursorPos();
   etichetta(t);

@@ -5,6 +5,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -30,17 +31,29 @@ struct RichiesteRiga {
   std::optional<std::size_t> elimina;
 };
 
+// The height of a row and the padding above and below it: the PIN sample whole, its head
+// with a symbol and its shadow included.
+constexpr float ALTEZZA_RIGA = 42.0f;
+constexpr float MARGINE_RIGA = 1.0f;
+
+// Moves the cursor of the current cell down so that a widget `h` high is centred on the row
+// that starts at `alto`.
+void centra_nella_riga(float alto, float h) {
+  ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, std::floor(alto + (ALTEZZA_RIGA - h) * 0.5f)));
+}
+
 void riga_categoria(model::Categoria& c, std::size_t i, std::size_t n, RichiesteRiga& r) {
   ImGui::PushID(static_cast<int>(i));
   ImGui::TableNextRow();
 
   ImGui::TableSetColumnIndex(0);
+  const float alto = ImGui::GetCursorScreenPos().y;
   {
     const ImVec2 p = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(30.0f, 34.0f));
+    ImGui::Dummy(ImVec2(30.0f, ALTEZZA_RIGA));
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->PushClipRect(p, ImVec2(p.x + 30.0f, p.y + 34.0f), true);
-    mappa::disegna_pin(dl, p.x + 15.0f, p.y + 34.0f - 2.0f,
+    dl->PushClipRect(ImVec2(p.x, p.y - MARGINE_RIGA), ImVec2(p.x + 30.0f, p.y + ALTEZZA_RIGA + MARGINE_RIGA), true);
+    mappa::disegna_pin(dl, p.x + 15.0f, p.y + ALTEZZA_RIGA - 3.5f,
                        IM_COL32(c.colore[0], c.colore[1], c.colore[2], 255), c.simbolo, false);
     dl->PopClipRect();
   }
@@ -50,14 +63,17 @@ void riga_categoria(model::Categoria& c, std::size_t i, std::size_t n, Richieste
     // A field exactly 170 by 22: the frame's padding makes up the height.
     const float h_testo = ImGui::GetFontSize();
     const float pad_y = std::max(0.0f, (22.0f - h_testo) * 0.5f);
+    centra_nella_riga(alto, h_testo + 2.0f * pad_y);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, pad_y));
     ImGui::SetNextItemWidth(170.0f);
     ImGui::InputText("##nome", &c.nome);
     ImGui::PopStyleVar();
   }
 
+  const float h_controllo = ImGui::GetFrameHeight();
   ImGui::TableSetColumnIndex(2);
   {
+    centra_nella_riga(alto, h_controllo);
     float f[3] = {c.colore[0] / 255.0f, c.colore[1] / 255.0f, c.colore[2] / 255.0f};
     if (ImGui::ColorEdit3("##colore", f,
                           ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoAlpha |
@@ -68,17 +84,23 @@ void riga_categoria(model::Categoria& c, std::size_t i, std::size_t n, Richieste
   }
 
   ImGui::TableSetColumnIndex(3);
+  centra_nella_riga(alto, h_controllo);
   campo_simbolo(c.simbolo, "sim_cat_" + std::to_string(i));
 
   ImGui::TableSetColumnIndex(4);
-  bool stessa_riga = false;
+  centra_nella_riga(alto, ImGui::GetFontSize());
+  // A small button would drop to the row's text baseline; here it keeps the centre.
+  ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;
   if (i > 0) {
     if (ImGui::SmallButton("\u2B06")) r.sposta_su = i;
     testo_al_passaggio("Sposta su");
-    stessa_riga = true;
+  } else if (n > 1) {
+    // The first row has no arrow: its 🗑 stays in the column of the others.
+    ImGui::Dummy(ImVec2(ImGui::CalcTextSize("\u2B06").x + 2.0f * ImGui::GetStyle().FramePadding.x,
+                        ImGui::GetFontSize()));
   }
   if (n > 1) {
-    if (stessa_riga) ImGui::SameLine();
+    ImGui::SameLine();
     if (ImGui::SmallButton("\U0001F5D1")) r.elimina = i;
     testo_al_passaggio("Elimina categoria");
   }
@@ -116,13 +138,29 @@ void salva_categorie(Applicazione& app, std::vector<model::Categoria> categorie)
   app.categorie_in_modifica.reset();
 }
 
+namespace {
+
+// A press, a key or typed text in this frame (the pointer moving alone is none).
+bool evento_di_input() {
+  const ImGuiIO& io = ImGui::GetIO();
+  for (int b = 0; b < IM_ARRAYSIZE(io.MouseDown); ++b)
+    if (io.MouseClicked[b] || io.MouseReleased[b]) return true;
+  if (io.MouseWheel != 0.0f || io.MouseWheelH != 0.0f || io.InputQueueCharacters.Size > 0) return true;
+  for (int k = 0; k < IM_ARRAYSIZE(io.KeysDown); ++k)
+    if (io.KeysDown[k] && io.KeysDownDuration[k] == 0.0f) return true;
+  return false;
+}
+
+}  // namespace
+
 void editor_categorie(Applicazione& app) {
   if (!app.categorie_in_modifica) app.categorie_in_modifica = model::clona_categorie(app.archivio.categorie);
+  if (app.avviso_categorie_eliminate && evento_di_input()) app.avviso_categorie_eliminate = false;
   std::vector<model::Categoria>& copia = *app.categorie_in_modifica;
   const std::size_t n = copia.size();
 
   RichiesteRiga r;
-  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(4.0f, 3.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(4.0f, MARGINE_RIGA));
   if (ImGui::BeginTable("tabella_categorie", 5, ImGuiTableFlags_SizingFixedFit)) {
     for (std::size_t i = 0; i < copia.size(); ++i) riga_categoria(copia[i], i, n, r);
     ImGui::EndTable();
@@ -153,12 +191,15 @@ void editor_categorie(Applicazione& app) {
     ImGui::SameLine();
     if (bottone_testo("Annulla modifiche").cliccato) annulla = true;
   }
-  if (eliminata) suggerimento_str("I PIN delle categorie eliminate passano alla prima categoria.");
+  if (eliminata) app.avviso_categorie_eliminate = true;
+  if (app.avviso_categorie_eliminate)
+    suggerimento_str("I PIN delle categorie eliminate passano alla prima categoria.");
 
   if (salva) {
     salva_categorie(app, model::clona_categorie(copia));
   } else if (annulla) {
     app.categorie_in_modifica.reset();
+    app.avviso_categorie_eliminate = false;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "aggiornamenti/ui_aggiornamenti.h"
 #include "app/applicazione.h"
 #include "app/dati_app.h"
+#include "app/didascalia.h"
 #include "app/editor_categorie.h"
 #include "app/stile.h"
 #include "app/testo.h"
@@ -27,8 +28,8 @@ namespace {
 
 const piattaforma::FiltroFile FILTRO_JSON{"JSON", {"json"}};
 
-void intestazione(const char* testo) { etichetta(testo_karla(testo, 12.0f, ROSSO_ACCENTO, false, 1.2f)); }
-void etichetta_griglia(const char* testo) { etichetta(testo_karla(testo, 10.5f, GRIGIO, false, 1.2f)); }
+void intestazione(const char* testo) { etichetta(testo_karla(testo, ruolo::INTESTAZIONE, ROSSO_ACCENTO)); }
+void etichetta_griglia(const char* testo) { didascalia(testo_karla(testo, ruolo::DIDASCALIA, GRIGIO)); }
 void spazio(float h) { ImGui::Dummy(ImVec2(0.0f, h)); }
 
 void riga_titoli(Applicazione& app) {
@@ -90,7 +91,7 @@ void contenuto(Applicazione& app, RichiesteImpostazioni& r) {
   spazio(10.0f);
   intestazione("File dati dei PIN");
   suggerimento_str("Mettilo su un disco di rete per condividere i PIN con i colleghi.");
-  etichetta(testo_karla(app.impostazioni.file_dati, TESTO_PICCOLO, NERO, false, 0.0f));
+  etichetta(testo_karla(app.impostazioni.file_dati, ruolo::PICCOLO, NERO));
   riga_file_dati(app, r);
 
   spazio(10.0f);
@@ -137,6 +138,10 @@ void applica_richieste_impostazioni(Applicazione& app, const RichiesteImpostazio
       model::sposta_file_dati(app, r.scelta_file_dati->percorso);
     else
       model::apri_file_dati(app, r.scelta_file_dati->percorso);
+    // The editor's copy belonged to the archive just replaced: it takes the new file's
+    // categories, so that a click on "Salva categorie" cannot write the old ones into it.
+    app.categorie_in_modifica.reset();
+    app.avviso_categorie_eliminate = false;
     ++app.revisione_archivio;
     salva_vista_mappa(app);
   }

@@ -14,7 +14,7 @@ namespace {
 
 // One menu entry drawn with the program's text; true when it was clicked.
 bool voce(const char* testo, ImU32 colore) {
-  const TestoKarla t = testo_karla(testo, 11.5f, colore, false, 1.2f);
+  const TestoKarla t = testo_karla(testo, ruolo::BOTTONE, colore);
   const ImVec2 dim = t.misura();
   const ImVec2 pad = ImGui::GetStyle().FramePadding;
   const ImVec2 pos = ImGui::GetCursorScreenPos();

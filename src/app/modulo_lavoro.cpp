@@ -16,8 +16,10 @@
 #include "app/applicazione.h"
 #include "app/campo_simbolo.h"
 #include "app/dati_app.h"
+#include "app/didascalia.h"
 #include "app/dialoghi.h"
 #include "app/stile.h"
+#include "app/taglio.h"
 #include "app/testo.h"
 #include "mappa/pin.h"
 #include "model/percorsi.h"
@@ -32,6 +34,8 @@ namespace {
 constexpr const char* NOME_MANCANTE = "Inserisci il nome del lavoro.";
 constexpr const char* TITOLO_SFOGLIA = "Scegli la cartella del lavoro";
 constexpr const char* TITOLO_IMMAGINE = "Immagine di anteprima";
+// As wide as the name field.
+constexpr float LARGHEZZA_STATO_CARTELLA = 320.0f;
 
 // Metadata readable and a directory, links followed.
 bool cartella_esistente(const std::string& p) {
@@ -62,9 +66,9 @@ ImU32 opaco(const C& c) {
   return IM_COL32(c[0], c[1], c[2], 255);
 }
 
-// Caption of a grid row.
+// Caption of a grid row, level with the text of the row's first control.
 void etichetta_riga(const char* testo) {
-  etichetta(testo_karla(testo, 10.5f, GRIGIO, false, 1.2f));
+  didascalia(testo_karla(testo, ruolo::DIDASCALIA, GRIGIO));
 }
 
 piattaforma::Ridisegno ridisegno_di(const Applicazione& app) {
@@ -98,12 +102,16 @@ void riga_cartella(ModuloLavoro& m, RichiesteModulo& r) {
 void riga_stato_cartella(const Applicazione& app, const ModuloLavoro& m) {
   const StatoCartella s = stato_cartella(app, m.lavoro.cartella);
   const std::string testo = (s.esiste ? "\u2714 " : "\u26A0 ") + s.percorso;
-  etichetta(testo_karla(testo, TESTO_CORPO, s.esiste ? VERDE_CONFERMA : ARANCIO_AVVISO, false, 0.0f));
+  // A long path is cut so that the form keeps its width; the whole of it on hover.
+  TestoKarla t = testo_karla(testo, ruolo::CORPO, s.esiste ? VERDE_CONFERMA : ARANCIO_AVVISO);
+  t.testo = taglia_riga(t, LARGHEZZA_STATO_CARTELLA);
+  const Risposta r = etichetta(t);
+  if (r.passato && t.testo != testo) testo_al_passaggio(s.percorso);
 }
 
 // A category's name in its own colour, in the Body style.
 TestoKarla nome_categoria(const model::Categoria& c) {
-  return testo_karla(c.nome, TESTO_CORPO, opaco(c.colore), false, 0.0f);
+  return testo_karla(c.nome, ruolo::CORPO, opaco(c.colore));
 }
 
 void voci_categoria(ModuloLavoro& m, const DatiModulo& d) {
@@ -229,7 +237,6 @@ void campi_modulo(const Applicazione& app, ModuloLavoro& m, const DatiModulo& d,
     auto riga = [](const char* etichetta) {
       ImGui::TableNextRow();
       ImGui::TableSetColumnIndex(0);
-      ImGui::AlignTextToFramePadding();
       if (etichetta && *etichetta) etichetta_riga(etichetta);
       ImGui::TableSetColumnIndex(1);
     };
@@ -352,7 +359,7 @@ RichiesteModulo finestra_lavoro(const Applicazione& app, ModuloLavoro& m, const 
   titolo_finestra_karla(m.nuovo ? "Nuovo lavoro" : "Modifica lavoro");
   if (visibile) {
     campi_modulo(app, m, d, r);
-    if (m.errore) etichetta(testo_karla(*m.errore, TESTO_CORPO, ROSSO_ERRORE, false, 0.0f));
+    if (m.errore) etichetta(testo_karla(*m.errore, ruolo::CORPO, ROSSO_ERRORE));
     ImGui::Separator();
     if (bottone_scuro("Salva").mostra().cliccato) r.richiesta_salva = true;
     ImGui::SameLine();

@@ -14,6 +14,7 @@
 #include "app/griglia.h"
 #include "app/menu_lavoro.h"
 #include "app/stile.h"
+#include "app/taglio.h"
 #include "app/testo.h"
 #include "app/dati_app.h"
 #include "app/versione.h"
@@ -27,7 +28,6 @@ constexpr const char* SUGG_POSIZIONA =
 constexpr const char* SUGG_RIGA = "Clic: mostra sulla mappa · Doppio clic: apri cartella";
 constexpr const char* LISTA_VUOTA =
     "Nessun lavoro. Clicca «Nuovo PIN» oppure tasto destro sulla mappa.";
-constexpr const char* PUNTINI = "\xE2\x80\xA6";
 
 constexpr float ALTEZZA_RIGA = 22.0f;
 constexpr float ALTEZZA_RIGA_CLIENTE = 36.0f;
@@ -44,30 +44,16 @@ void separatore() {
   spazio(13.0f);
 }
 
-// One row of text cut with "…" where it stops fitting, also inside a word.
-std::string taglia_riga(const TestoKarla& t, float larghezza) {
-  ImFont* f = t.font();
-  if (larghezza_riga(f, t.dimensione, t.spaziatura, t.testo) <= larghezza) return t.testo;
-  const float w_punti = larghezza_riga(f, t.dimensione, t.spaziatura, PUNTINI) + t.spaziatura;
-  const float scala = t.dimensione / f->FontSize;
+float parola_piu_larga(const TestoKarla& t) {
+  float w = 0.0f;
   std::string_view s(t.testo);
-  const char* p = s.data();
-  const char* fine = s.data() + s.size();
-  float x = 0.0f;
-  std::size_t tenuti = 0;
-  bool primo = true;
-  while (p < fine) {
-    unsigned int c = 0;
-    int n = ImTextCharFromUtf8(&c, p, fine);
-    if (n <= 0) n = 1;
-    const float a = f->GetCharAdvance(static_cast<ImWchar>(c)) * scala + (primo ? 0.0f : t.spaziatura);
-    if (x + a + w_punti > larghezza) break;
-    x += a;
-    primo = false;
-    p += n;
-    tenuti = static_cast<std::size_t>(p - s.data());
+  while (!s.empty()) {
+    const std::size_t k = s.find_first_of(" \n");
+    w = std::max(w, larghezza_riga(t.font(), t.dimensione, t.spaziatura, s.substr(0, k)));
+    if (k == std::string_view::npos) break;
+    s.remove_prefix(k + 1);
   }
-  return std::string(s.substr(0, tenuti)) + PUNTINI;
+  return w;
 }
 
 // A clickable area of the given size at the cursor; `etichetta` names it for the test driver.
@@ -107,7 +93,10 @@ void pulsante_posizionamento(Applicazione& app, float w) {
   Bottone b = nuovo ? bottone(testo_bottone("Annulla posizionamento"))
                     : bottone_scuro("+ Nuovo PIN");
   b.dimensione_min = ImVec2(w, 30.0f);
-  const Risposta r = b.mostra();
+  // A narrow panel cuts the text, not the button: it never reaches past the panel.
+  const std::string id = b.testo.testo;
+  b.testo.testo = taglia_riga(b.testo, std::max(w - 24.0f, 0.0f));
+  const Risposta r = b.mostra(id);
   if (r.passato) ImGui::SetTooltip("%s", SUGG_POSIZIONA);
   if (r.cliccato) {
     app.posizionamento.tag = nuovo ? ModoPosizionamento::Nessuno : ModoPosizionamento::NuovoLavoro;
@@ -140,7 +129,20 @@ void legenda(Applicazione& app, const ElencoLavori& elenco, float w) {
     else
       riempi(dl, q0, q1, colore_di(c.colore));
     const ImU32 col = (!nascosta || r.passato) ? NERO : GRIGIO_RIGHE;
-    const TestoKarla t = testo_karla(testo, 11.5f, col, !nascosta, 1.5f);
+    // A long name is cut with "…" so that the count stays in the panel.
+    TestoKarla t = testo_karla(testo, nascosta ? ruolo::LEGENDA_NASCOSTA : ruolo::LEGENDA, col);
+    const float w_testo = std::max(w - 16.0f, 0.0f);
+    if (larghezza_riga(t.font(), t.dimensione, t.spaziatura, t.testo) > w_testo) {
+      TestoKarla coda = t;
+      coda.testo = std::string("  \xC2\xB7  ") + conteggio;
+      const float w_coda = larghezza_riga(t.font(), t.dimensione, t.spaziatura, coda.testo) + t.spaziatura;
+      TestoKarla nome = t;
+      nome.testo = c.nome;
+      if (w_coda < w_testo * 0.5f)
+        t.testo = taglia_riga(nome, w_testo - w_coda) + coda.testo;
+      else
+        t.testo = taglia_riga(t, w_testo);
+    }
     const ImVec2 dim = t.misura();
     t.disegna(dl, ImVec2(r.min.x + 16.0f, std::floor(mezzo - dim.y * 0.5f)));
     if (r.passato) mano_e_suggerimento("Mostra / nascondi");
@@ -156,7 +158,9 @@ void legenda(Applicazione& app, const ElencoLavori& elenco, float w) {
 }  // namespace
 
 void pulsante_ricarica(Applicazione& app, ImVec2 min, ImVec2 max) {
-  const TestoKarla t = testo_karla("\xE2\x9F\xB3 Ricarica", 10.5f, GRIGIO, false, 1.2f);
+  TestoKarla t = testo_karla("\xE2\x9F\xB3 Ricarica", ruolo::DIDASCALIA, GRIGIO);
+  // Where the whole text has no room beside the heading, the sign alone.
+  if (t.misura().x + 8.0f > max.x - min.x) t.testo = "\xE2\x9F\xB3";
   const ImVec2 dim = t.misura();
   ImGui::SetCursorScreenPos(
       ImVec2(max.x - dim.x, std::floor((min.y + max.y - dim.y) * 0.5f)));
@@ -171,10 +175,13 @@ void pulsante_ricarica(Applicazione& app, ImVec2 min, ImVec2 max) {
 
 void intestazione_lista(Applicazione& app, float w) {
   const ImVec2 inizio = ImGui::GetCursorScreenPos();
-  const float alto = std::max(26.0f, ImGui::GetStyle().FramePadding.y * 2);
+  const float alto = std::max(ALTEZZA_CONTROLLO, ImGui::GetStyle().FramePadding.y * 2);
   char buf[48];
   std::snprintf(buf, sizeof buf, "Lavori (%zu)", app.archivio.lavori.size());
-  const TestoKarla t = testo_karla(buf, 12.0f, ROSSO_ACCENTO, false, 1.2f);
+  TestoKarla t = testo_karla(buf, ruolo::INTESTAZIONE, ROSSO_ACCENTO);
+  // The heading and the reload sign share the row; in a narrow panel the heading is cut.
+  const TestoKarla segno = testo_karla("\xE2\x9F\xB3", ruolo::DIDASCALIA, GRIGIO);
+  t.testo = taglia_riga(t, std::max(w - segno.misura().x - 8.0f, 0.0f));
   const ImVec2 dim = t.misura();
   t.disegna(ImGui::GetWindowDrawList(), ImVec2(inizio.x, std::floor(inizio.y + (alto - dim.y) * 0.5f)));
   pulsante_ricarica(app, ImVec2(inizio.x + dim.x, inizio.y), ImVec2(inizio.x + w, inizio.y + alto));
@@ -190,7 +197,7 @@ float riga_y(const ElencoLavori& elenco, std::size_t k, float sp) {
 }
 
 TestoKarla testo_lista_vuota(float w) {
-  TestoKarla t = testo_karla(LISTA_VUOTA, TESTO_CORPO, GRIGIO, false, 0.0f);
+  TestoKarla t = testo_karla(LISTA_VUOTA, ruolo::CORPO, GRIGIO);
   t.larghezza_max = std::max(w, 1.0f);
   return t;
 }
@@ -246,11 +253,11 @@ void righe_lista(const ElencoLavori& elenco, Applicazione& app, std::vector<Azio
     const ImU32 col = (selezionato || r.passato) ? NERO : GRIGIO_RIGHE;
     const model::Colore quadro = l.colore ? *l.colore : model::categoria_di(app.archivio, l).colore;
     riempi(dl, ImVec2(r.min.x, r.min.y + 5.0f), ImVec2(r.min.x + 8.0f, r.min.y + 13.0f), colore_di(quadro));
-    TestoKarla t = testo_karla(titolo, 12.0f, col, selezionato, 1.5f);
+    TestoKarla t = testo_karla(titolo, selezionato ? ruolo::RIGA_SELEZIONATA : ruolo::RIGA, col);
     t.testo = taglia_riga(t, w_testo);
     t.disegna(dl, ImVec2(r.min.x + 16.0f, r.min.y + 2.0f));
     if (con_cliente) {
-      TestoKarla c = testo_karla(l.cliente, 12.0f, GRIGIO, false, 0.0f);
+      TestoKarla c = testo_karla(l.cliente, ruolo::CLIENTE_RIGA, GRIGIO);
       c.testo = taglia_riga(c, w_testo);
       c.disegna(dl, ImVec2(r.min.x + 16.0f, r.min.y + 18.0f));
     }
@@ -283,7 +290,12 @@ void pannello_laterale(std::vector<AzioneUi>& azioni, Applicazione& app) {
   spazio(30.0f);
   for (const std::string* s : {&app.impostazioni.titolo, &app.impostazioni.sottotitolo}) {
     const std::string_view t = model::taglia_spazi(*s);
-    if (!t.empty()) etichetta(testo_karla(t, 15.0f, NERO, true, 1.0f).con_larghezza(w));
+    if (t.empty()) continue;
+    TestoKarla titolo = testo_karla(t, ruolo::TITOLO_LAVORO, NERO).con_larghezza(w);
+    // Wrapped at blanks; where a single word has no room, one row cut with "…" instead of
+    // a word broken letter by letter.
+    if (parola_piu_larga(titolo) > w) titolo.testo = taglia_riga(titolo, w);
+    etichetta(titolo);
   }
   separatore();
   pulsante_posizionamento(app, w);
@@ -309,7 +321,9 @@ void pannello_laterale(std::vector<AzioneUi>& azioni, Applicazione& app) {
   const std::string piede =
       std::string(titolo.empty() ? std::string_view(NOME_APPLICAZIONE) : titolo) + " \xC2\xB7 versione " +
       VERSIONE;
-  etichetta(testo_karla(piede, 9.5f, GRIGIO, false, 1.0f));
+  TestoKarla t_piede = testo_karla(piede, ruolo::PIEDE, GRIGIO);
+  t_piede.testo = taglia_riga(t_piede, w);
+  etichetta(t_piede);
   azioni.insert(azioni.end(), locali.begin(), locali.end());
 }
 

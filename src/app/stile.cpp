@@ -117,6 +117,7 @@ bool font_caricati(const ImFontAtlas& atlante) {
 
 ImFont* font_karla(float dimensione, bool grassetto) {
   if (!g_font.atlante) return nullptr;
+  IM_ASSERT(dimensione_cotta(dimensione) && "text size not among DIMENSIONI_TESTO");
   return (grassetto ? g_font.grassetto : g_font.normale)[indice_piu_vicino(dimensione)];
 }
 
@@ -194,9 +195,9 @@ void imposta_tema_chiaro(ImGuiStyle& s) {
 
 void imposta_stile(ImGuiStyle& s) {
   s.ItemSpacing = ImVec2(8.0f, 6.0f);
-  // Button padding 12 × 5 around the text; fields and buttons are at least 26 high with
-  // the Body text, so the vertical padding is what makes up that height.
-  s.FramePadding = ImVec2(12.0f, std::max(5.0f, (26.0f - TESTO_CORPO) * 0.5f));
+  // Button padding 12 × 5 around the text; fields and buttons are at least a control high
+  // with the Body text, so the vertical padding is what makes up that height.
+  s.FramePadding = ImVec2(12.0f, std::max(5.0f, (ALTEZZA_CONTROLLO - TESTO_CORPO) * 0.5f));
   s.WindowPadding = ImVec2(18.0f, 18.0f);
 }
 

@@ -134,11 +134,17 @@ std::vector<std::string> TestoKarla::righe() const {
   ImFont* f = font();
   std::vector<std::string> out;
   std::string_view resto(testo);
+  // "\n", "\r\n" and a lone "\r" each end a row; an empty row is kept.
   for (;;) {
-    std::size_t a_capo = resto.find('\n');
-    spezza(f, dimensione, spaziatura, resto.substr(0, a_capo), larghezza_max, out);
+    const std::size_t a_capo = resto.find_first_of("\r\n");
+    const std::string_view paragrafo = resto.substr(0, a_capo);
+    if (paragrafo.empty())
+      out.emplace_back();
+    else
+      spezza(f, dimensione, spaziatura, paragrafo, larghezza_max, out);
     if (a_capo == std::string_view::npos) break;
-    resto.remove_prefix(a_capo + 1);
+    const bool crlf = resto[a_capo] == '\r' && a_capo + 1 < resto.size() && resto[a_capo + 1] == '\n';
+    resto.remove_prefix(a_capo + (crlf ? 2 : 1));
   }
   if (righe_max >= 0 && out.size() > static_cast<std::size_t>(righe_max)) {
     out.resize(static_cast<std::size_t>(std::max(righe_max, 0)));
@@ -197,14 +203,13 @@ ImVec2 TestoKarla::disegna(ImDrawList* lista, ImVec2 pos, ImU32 col) const {
   return dim;
 }
 
-TestoKarla testo_karla(std::string_view testo, float dimensione, ImU32 colore, bool grassetto,
-                       float spaziatura) {
+TestoKarla testo_karla(std::string_view testo, const RuoloTesto& ruolo, ImU32 colore) {
   TestoKarla t;
   t.testo = std::string(testo);
-  t.dimensione = dimensione;
+  t.dimensione = ruolo.dimensione;
   t.colore = colore;
-  t.grassetto = grassetto;
-  t.spaziatura = spaziatura;
+  t.grassetto = ruolo.grassetto;
+  t.spaziatura = ruolo.spaziatura;
   return t;
 }
 
@@ -226,7 +231,7 @@ Risposta etichetta(const TestoKarla& t) {
 }
 
 Risposta etichetta(std::string_view testo) {
-  TestoKarla t = testo_karla(testo, TESTO_CORPO, NERO, false, 0.0f);
+  TestoKarla t = testo_karla(testo, ruolo::CORPO, NERO);
   t.larghezza_max = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
   return etichetta(t);
 }
@@ -241,7 +246,7 @@ Risposta Bottone::mostra(std::string_view id_testo) const {
   const ImVec2 pad(12.0f, 5.0f);
   // Whole pixels: crisp borders, and the next item on the row starts on a pixel too.
   ImVec2 dim(std::ceil(std::max(dim_testo.x + 2 * pad.x, dimensione_min.x)),
-             std::ceil(std::max({dim_testo.y + 2 * pad.y, 26.0f, dimensione_min.y})));
+             std::ceil(std::max({dim_testo.y + 2 * pad.y, ALTEZZA_CONTROLLO, dimensione_min.y})));
   cursore_intero();
   const ImVec2 pos = w->DC.CursorPos;
   const ImRect bb(pos, ImVec2(pos.x + dim.x, pos.y + dim.y));
@@ -291,7 +296,7 @@ Bottone bottone(TestoKarla testo) {
 
 Bottone bottone_scuro(std::string_view testo) {
   Bottone b;
-  b.testo = testo_karla(testo, 11.5f, BIANCO, true, 1.2f);
+  b.testo = testo_karla(testo, ruolo::BOTTONE_SCURO, BIANCO);
   b.ha_riempimento = true;
   b.riempimento = NERO;
   b.ha_bordo = true;
@@ -300,7 +305,7 @@ Bottone bottone_scuro(std::string_view testo) {
 }
 
 Risposta suggerimento_str(std::string_view testo) {
-  TestoKarla t = testo_karla(testo, 12.5f, GRIGIO, false, 0.0f);
+  TestoKarla t = testo_karla(testo, ruolo::SUGGERIMENTO, GRIGIO);
   t.larghezza_max = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
   return etichetta(t);
 }
@@ -308,7 +313,7 @@ Risposta suggerimento_str(std::string_view testo) {
 Risposta suggerimento(std::string testo) { return suggerimento_str(testo); }
 
 Risposta etichetta_avviso(std::string_view testo) {
-  TestoKarla t = testo_karla(testo, TESTO_CORPO, ARANCIO_AVVISO, false, 0.0f);
+  TestoKarla t = testo_karla(testo, ruolo::CORPO, ARANCIO_AVVISO);
   t.larghezza_max = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
   return etichetta(t);
 }
@@ -317,7 +322,7 @@ Risposta etichetta_avviso(std::string_view testo) {
 
 namespace app {
 
-TestoKarla testo_bottone(std::string_view testo) { return testo_karla(testo, 11.5f, NERO, false, 1.2f); }
+TestoKarla testo_bottone(std::string_view testo) { return testo_karla(testo, ruolo::BOTTONE, NERO); }
 
 Risposta bottone_testo(std::string_view testo, std::string_view id) {
   return bottone(testo_bottone(testo)).mostra(id);
@@ -326,7 +331,7 @@ Risposta bottone_testo(std::string_view testo, std::string_view id) {
 void titolo_finestra_karla(std::string_view titolo) {
   ImGuiWindow* w = ImGui::GetCurrentWindow();
   const ImRect barra = w->TitleBarRect();
-  const TestoKarla t = testo_karla(titolo, 14.0f, NERO, true, 1.0f);
+  const TestoKarla t = testo_karla(titolo, ruolo::TITOLO, NERO);
   const ImVec2 dim = t.misura();
   w->DrawList->PushClipRect(barra.Min, barra.Max, false);
   t.disegna(w->DrawList, ImVec2(barra.Min.x + ImGui::GetStyle().FramePadding.x,

@@ -1,6 +1,6 @@
 #pragma once
 // Text and button helpers: every title, caption, button text, list entry and map text is
-// laid out through testo_karla with an explicit size, colour, weight and letter spacing.
+// laid out through testo_karla with its text role (size, weight, letter spacing) and colour.
 #include <imgui.h>
 
 #include <climits>
@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/stile.h"
 
 namespace app {
 
@@ -51,8 +53,8 @@ struct TestoKarla {
   ImVec2 disegna(ImDrawList* lista, ImVec2 pos, ImU32 colore_proprio) const;
 };
 
-TestoKarla testo_karla(std::string_view testo, float dimensione, ImU32 colore, bool grassetto,
-                       float spaziatura);
+// A text of the role `ruolo` (size, weight and letter spacing) in `colore`.
+TestoKarla testo_karla(std::string_view testo, const RuoloTesto& ruolo, ImU32 colore);
 
 // Width of one row of text in the given font at `dimensione`, with `spaziatura` after every
 // character but the last.

@@ -97,9 +97,11 @@ int orientamento_tiff(std::span<const std::uint8_t> t) {
     const std::size_t e = ifd + 2 + 12 * i;
     if (e + 12 > t.size()) return 1;
     if (u16(e) != 0x0112) continue;
-    // SHORT, one value, stored in the first two bytes of the value field.
-    if (u16(e + 2) != 3 || u32(e + 4) < 1) return 1;
-    const std::uint32_t v = u16(e + 8);
+    // A SHORT in the first two bytes of the value field, as cameras write it, or one LONG
+    // filling it, as some tools do.
+    const std::uint32_t tipo = u16(e + 2), quanti = u32(e + 4);
+    if (!(tipo == 3 && quanti >= 1) && !(tipo == 4 && quanti == 1)) return 1;
+    const std::uint32_t v = tipo == 3 ? u16(e + 8) : u32(e + 8);
     return v >= 1 && v <= 8 ? static_cast<int>(v) : 1;
   }
   return 1;

@@ -27,7 +27,7 @@ ImU32 colore_rgb(const std::array<std::uint8_t, 3>& c) { return IM_COL32(c[0], c
 
 void tooltip_testo(std::string_view testo) {
   ImGui::BeginTooltip();
-  app::etichetta(app::testo_karla(testo, app::TESTO_CORPO, app::NERO, false, 0.0f));
+  app::etichetta(app::testo_karla(testo, app::ruolo::CORPO, app::NERO));
   ImGui::EndTooltip();
 }
 
@@ -143,7 +143,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     area_zoom[i] = aree.aggiungi(quadrato_zoom(R, i), TipoArea::Zoom);
   }
   const app::TestoKarla testo_attr =
-      app::testo_karla(in.attribuzione, 11.0f, TESTO_ATTRIBUZIONE, false, 0.0f);
+      app::testo_karla(in.attribuzione, app::ruolo::PICCOLO, TESTO_ATTRIBUZIONE);
   const ImVec2 misura_attr = testo_attr.misura();
   const ImRect box_attr = riquadro_attribuzione(R, misura_attr);
   const std::size_t area_attr = aree.aggiungi(box_attr, TipoArea::Attribuzione);
@@ -246,7 +246,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     }
     if (mostra_etichetta(evidenziato, in.mostra_etichette, zoom)) {
       const app::TestoKarla t =
-          app::testo_karla(model::titolo_lavoro(l), 10.5f, app::NERO, true, 1.0f);
+          app::testo_karla(model::titolo_lavoro(l), app::ruolo::ETICHETTA_MAPPA, app::NERO);
       const ImVec2 s = misura_rapida(t);
       const ImRect box = riquadro_etichetta(p, s);
       painter->AddRectFilled(box.Min, box.Max, FONDO_ETICHETTA);
@@ -277,8 +277,8 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
   // 6. Placement banner: painted only, so a click on it reaches the map.
   if (posizionando) {
     const app::TestoKarla t = app::testo_karla(
-        in.posizionamento.tag == app::ModoPosizionamento::SpostaPin ? TESTO_BANNER_SPOSTA : TESTO_BANNER_NUOVO, 12.0f,
-        app::BIANCO, true, 1.5f);
+        in.posizionamento.tag == app::ModoPosizionamento::SpostaPin ? TESTO_BANNER_SPOSTA : TESTO_BANNER_NUOVO, app::ruolo::BANNER,
+        app::BIANCO);
     const ImVec2 s = t.misura();
     const ImRect box = riquadro_banner(R, s);
     painter->AddRectFilled(box.Min, box.Max, app::NERO);
@@ -303,7 +303,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     if (i < 2) tratto(ImVec2(c.x - 7.0f, c.y), ImVec2(c.x + 7.0f, c.y));
     if (i == 0) tratto(ImVec2(c.x, c.y - 7.0f), ImVec2(c.x, c.y + 7.0f));
     if (i == 2) {
-      const app::TestoKarla t = app::testo_karla("VA", 11.0f, app::NERO, true, 1.0f);
+      const app::TestoKarla t = app::testo_karla("VA", app::ruolo::ZOOM_REGIONE, app::NERO);
       const ImVec2 s = t.misura();
       t.disegna(painter, ImVec2(c.x - s.x / 2.0f, c.y - s.y / 2.0f));
     }

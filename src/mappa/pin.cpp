@@ -2,9 +2,11 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "app/stile.h"
 #include "app/testo.h"
 
 namespace mappa {
@@ -29,14 +31,13 @@ ImU32 colore_testo_su(ImU32 colore) {
 }
 
 float dimensione_simbolo(std::size_t punti, float scala) {
-  const float base = punti <= 1 ? 12.0f : punti == 2 ? 10.0f : 8.0f;
-  return base * scala;
+  return app::DIMENSIONI_SIMBOLO_PIN[std::clamp<std::size_t>(punti, 1, 3) - 1] * scala;
 }
 
 GeometriaPin geometria_pin(float x, float y, ImU32 colore, std::string_view simbolo,
                            bool evidenziato) {
   GeometriaPin g;
-  g.scala = evidenziato ? 1.25f : 1.0f;
+  g.scala = evidenziato ? app::SCALA_PIN_EVIDENZIATO : 1.0f;
   const bool con_simbolo = !simbolo.empty();
   const float r = (con_simbolo ? 11.0f : 9.0f) * g.scala;
   g.raggio = r;
@@ -160,7 +161,7 @@ namespace {
 
 app::TestoKarla testo_simbolo(const GeometriaPin& g, std::string_view simbolo) {
   // Karla regular with its fallbacks, so that preset symbols and emoji show too.
-  return app::testo_karla(simbolo, g.dimensione_testo, g.colore_testo, false, 0.0f);
+  return app::testo_karla(simbolo, app::RuoloTesto{g.dimensione_testo, false, 0.0f}, g.colore_testo);
 }
 
 ImVec2 angolo_simbolo(const GeometriaPin& g, const app::TestoKarla& t) {

@@ -12,7 +12,7 @@ namespace mappa {
 namespace {
 
 void etichetta_corpo(std::string_view testo, ImU32 colore = app::NERO) {
-  app::etichetta(app::testo_karla(testo, app::TESTO_CORPO, colore, false, 0.0f));
+  app::etichetta(app::testo_karla(testo, app::ruolo::CORPO, colore));
 }
 
 void aggiungi_numero(std::string& s, double v, int decimali) {
@@ -62,14 +62,14 @@ void chip_categoria(const model::Categoria& c) {
                                             ImVec2(centro.x + 4.0f, centro.y + 4.0f),
                                             IM_COL32(c.colore[0], c.colore[1], c.colore[2], 255));
   ImGui::SameLine();
-  app::etichetta(app::testo_karla(c.nome, 11.0f, app::NERO, false, 1.2f));
+  app::etichetta(app::testo_karla(c.nome, app::ruolo::CATEGORIA_PIN, app::NERO));
 }
 
 void suggerimento_pin(std::string_view archivio_base, const model::Lavoro& l,
                       const RigaAnteprima& anteprima, const model::Archivio& archivio) {
   // The preview row (spinner while loading, the picture when ready, nothing otherwise).
   if (anteprima) anteprima(archivio_base, l);
-  app::etichetta(app::testo_karla(model::titolo_lavoro(l), 13.0f, app::NERO, true, 1.0f));
+  app::etichetta(app::testo_karla(model::titolo_lavoro(l), app::ruolo::TITOLO_PIN, app::NERO));
   if (!l.cliente.empty()) etichetta_corpo(l.cliente);
   if (!l.indirizzo.empty()) etichetta_corpo(l.indirizzo);
   chip_categoria(model::categoria_di(archivio, l));
@@ -79,8 +79,8 @@ void suggerimento_pin(std::string_view archivio_base, const model::Lavoro& l,
     etichetta_corpo(l.note);
   }
   ImGui::Separator();
-  app::etichetta(app::testo_karla("Clic: apri cartella \xC2\xB7 Tasto destro: opzioni", 9.5f,
-                                  app::GRIGIO, false, 1.0f));
+  app::etichetta(app::testo_karla("Clic: apri cartella \xC2\xB7 Tasto destro: opzioni", app::ruolo::PIEDE,
+                                  app::GRIGIO));
 }
 
 void menu_mappa(const std::optional<mappa_widget::Posizione>& posizione_menu,

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "model/percorsi.h"
+
 #include "model/file_dati.h"
 #include "model/stato_dati.h"
 #include "piattaforma/cartelle.h"
@@ -78,15 +80,29 @@ std::string scrivi_impostazioni(const Impostazioni& i) { return json::write(i); 
 
 namespace {
 
-// The settings in the file, when it can be read and parsed.
-std::optional<Impostazioni> leggi_file_impostazioni(const fs::path& p) {
+// The settings in the file, when it can be read and parsed; otherwise why not, in
+// `errore` (left empty for a file that is not there).
+std::optional<Impostazioni> leggi_file_impostazioni(const fs::path& p, std::string* errore = nullptr) {
   const auto l = piattaforma::leggi_file(p);
-  if (l.esito != piattaforma::Lettura::Letto || !piattaforma::utf8_valido(l.contenuto)) {
-    return std::nullopt;
+  std::string e;
+  if (l.esito == piattaforma::Lettura::NonTrovato) return std::nullopt;
+  if (l.esito == piattaforma::Lettura::Fallito) {
+    e = l.errore;
+  } else if (!piattaforma::utf8_valido(l.contenuto)) {
+    e = "stream did not contain valid UTF-8";
+  } else {
+    auto r = leggi_impostazioni(l.contenuto);
+    if (r.ok()) return std::move(*r.value);
+    e = r.error;
   }
-  auto r = leggi_impostazioni(l.contenuto);
-  if (!r.ok()) return std::nullopt;
-  return std::move(*r.value);
+  if (errore) *errore = std::move(e);
+  return std::nullopt;
+}
+
+fs::path copia_di_sicurezza(const fs::path& file) {
+  fs::path bak = file;
+  bak += ".bak";
+  return bak;
 }
 
 bool metadati_leggibili(const fs::path& p) {
@@ -103,9 +119,9 @@ std::optional<std::string> salva_impostazioni(const Impostazioni& i) {
   const fs::path file = cartella / "impostazioni.json";
   const auto l = piattaforma::leggi_file(file);
   if (l.esito != piattaforma::Lettura::NonTrovato && !leggi_file_impostazioni(file)) {
-    fs::path bak = file;
-    bak += ".bak";
-    if (auto e = piattaforma::copia_sostituendo(file, bak)) return "Salvataggio fallito: " + *e;
+    if (auto e = piattaforma::copia_sostituendo(file, copia_di_sicurezza(file))) {
+      return "Salvataggio fallito: " + *e;
+    }
   }
   return salva_testo(file, scrivi_impostazioni(i));
 }
@@ -123,7 +139,9 @@ void salva_vista_mappa(StatoDati& s, std::optional<Coordinate> centro, double zo
 void migra_impostazioni_legacy(const fs::path& cartella) {
   const auto legacy = cartella_legacy();
   if (!legacy) return;
-  if (*legacy == cartella) return;
+  if (stesso_percorso(piattaforma::testo_da_percorso(*legacy), piattaforma::testo_da_percorso(cartella))) {
+    return;
+  }
   const fs::path vecchie = *legacy / "impostazioni.json";
   if (!metadati_leggibili(vecchie)) return;
   (void)piattaforma::crea_cartelle(cartella);
@@ -135,17 +153,28 @@ void migra_impostazioni_legacy(const fs::path& cartella) {
     (void)piattaforma::copia_sostituendo(*legacy / "lavori.json", lavori);
   }
   auto i = leggi_file_impostazioni(nuove);
-  if (i && piattaforma::percorso_da_testo(i->file_dati) == *legacy / "lavori.json") {
+  // Written on Windows, the legacy path may use either separator.
+  if (i && stesso_percorso(i->file_dati, piattaforma::testo_da_percorso(*legacy / "lavori.json"))) {
     i->file_dati = piattaforma::testo_da_percorso(lavori);
     (void)salva_impostazioni(*i);
   }
 }
 
-Impostazioni carica_impostazioni() {
+std::string testo_impostazioni_perse(std::string_view errore, const fs::path& copia) {
+  return "Impossibile leggere le impostazioni (" + std::string(errore) +
+         "): sono in uso le impostazioni predefinite. Il file precedente viene conservato come " +
+         piattaforma::testo_da_percorso(copia) + ".";
+}
+
+Impostazioni carica_impostazioni(std::optional<std::string>* avviso) {
   const fs::path cartella = cartella_impostazioni();
   const fs::path file = cartella / "impostazioni.json";
   if (!metadati_leggibili(file)) migra_impostazioni_legacy(cartella);
-  if (auto i = leggi_file_impostazioni(file)) return std::move(*i);
+  std::string errore;
+  if (auto i = leggi_file_impostazioni(file, &errore)) return std::move(*i);
+  // Without a word the user would see an empty map and lose the way to the shared data
+  // file; the broken file is copied aside before it is first replaced.
+  if (avviso && !errore.empty()) *avviso = testo_impostazioni_perse(errore, copia_di_sicurezza(file));
   return impostazioni_predefinite();
 }
 

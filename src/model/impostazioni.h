@@ -78,7 +78,13 @@ void migra_impostazioni_legacy(const std::filesystem::path& cartella);
 
 // The start-up load: migration when the settings file is missing, then the file or the
 // defaults. Never fails and shows nothing.
-Impostazioni carica_impostazioni();
+// A settings file that is there but cannot be read or parsed gives the defaults; then
+// `avviso`, when given, receives the text that tells the user so (`testo_impostazioni_perse`).
+Impostazioni carica_impostazioni(std::optional<std::string>* avviso = nullptr);
+
+// The message of a settings file that could not be read: the reader's text and where the
+// old file is kept.
+std::string testo_impostazioni_perse(std::string_view errore, const std::filesystem::path& copia);
 
 }  // namespace model
 

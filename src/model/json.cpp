@@ -346,8 +346,7 @@ void Reader::parse_string_into(std::string& out) {
   }
 }
 
-// A skipped string never becomes text, so a \u escape is only checked for its four hex
-// digits: a lone surrogate is valid JSON and must not make the file unreadable.
+// A skipped string is checked as a kept one is, escapes and surrogate pairs included.
 void Reader::skip_string() {
   const char* data = s_.data();
   const std::size_t n = s_.size();
@@ -357,13 +356,13 @@ void Reader::skip_string() {
     const char c = data[i_++];
     if (c == '"') return;
     if (c != '\\') fail("control character (\\u0000-\\u001F) found while parsing a string");
-    if (i_ >= n) fail("EOF while parsing a string");
-    switch (data[i_++]) {
-      case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': break;
-      case 'u': parse_hex4(); break;
-      default: fail("invalid escape");
-    }
+    std::string decoded;  // at most four bytes: no allocation
+    append_escape(decoded);
   }
+}
+
+void Reader::OtherKeys::add(const Reader& r, std::string_view key) {
+  if (!keys_.emplace(key).second) r.fail("duplicate field `" + std::string(key) + "`");
 }
 
 std::string_view Reader::parse_key() {
@@ -573,7 +572,9 @@ void Reader::skip_value() {
       enter();
       ++i_;
       std::string_view key;
+      OtherKeys keys;
       while (next_key(key)) {
+        keys.add(*this, key);
         colon();
         skip_value();
       }

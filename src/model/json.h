@@ -46,6 +46,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -119,6 +120,16 @@ class Reader {
   bool next_key(std::string_view& key);
   void colon();
   void end_object();
+
+  // The keys of one object that no record field takes: a repeat is the same error as
+  // for a known key. Nothing is allocated until the first such key.
+  class OtherKeys {
+   public:
+    void add(const Reader& r, std::string_view key);
+
+   private:
+    std::unordered_set<std::string> keys_;
+  };
 
   // A record: '{' or '[' (consumed, one nesting level entered), else invalid_type.
   int begin_record(std::string_view expected);
@@ -390,6 +401,7 @@ struct Codec<T, std::enable_if_t<detail::has_record<T>::value>> {
   template <std::size_t... I>
   static void read_object(Reader& r, T& v, std::index_sequence<I...> seq) {
     bool seen[N] = {};
+    Reader::OtherKeys others;
     std::string_view key;
     std::size_t next = 0;  // keys usually come in field order: try that one first
     while (r.next_key(key)) {
@@ -401,6 +413,7 @@ struct Codec<T, std::enable_if_t<detail::has_record<T>::value>> {
         r.colon();
         read_at(r, v, idx, seq);
       } else {
+        others.add(r, key);
         r.colon();
         r.skip_value();
       }

@@ -198,6 +198,19 @@ std::string cartella_lavoro(std::string_view base_testo, std::string_view cartel
   return r;
 }
 
+bool stesso_percorso(std::string_view a, std::string_view b) {
+  const Scomposto x = scomponi(a);
+  const Scomposto y = scomponi(b);
+  if (x.prefisso.tipo != y.prefisso.tipo || x.prefisso.chiave != y.prefisso.chiave ||
+      x.parti.size() != y.parti.size()) {
+    return false;
+  }
+  for (std::size_t k = 0; k < x.parti.size(); ++k) {
+    if (!stessa_parte(x.parti[k], y.parti[k])) return false;
+  }
+  return true;
+}
+
 std::string percorso_relativo(std::string_view base_testo, std::string_view scelto) {
   const std::string_view base = taglia_spazi(base_testo);
   if (!base.empty()) {

@@ -17,4 +17,8 @@ std::string cartella_lavoro(std::string_view base, std::string_view cartella);
 // the whole path.
 std::string percorso_relativo(std::string_view base, std::string_view scelto);
 
+// Two paths name the same place when compared name by name: "/" and "\" alike, repeated
+// and trailing separators and "." ignored, drive letters in any case.
+bool stesso_percorso(std::string_view a, std::string_view b);
+
 }  // namespace model

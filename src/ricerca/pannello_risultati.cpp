@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/didascalia.h"
 #include "app/stile.h"
 #include "app/testo.h"
 
@@ -71,10 +72,9 @@ float larghezza_etichetta(const std::string& label) {
 std::optional<std::uint64_t> pannello_risultati(const std::vector<RisultatoRicerca>& risultati) {
   std::optional<std::uint64_t> scelta;
   Riga riga;
-  const app::TestoKarla titolo = app::testo_karla("Risultati", 10.5f, app::GRIGIO, false, 1.2f);
+  const app::TestoKarla titolo = app::testo_karla("Risultati", app::ruolo::DIDASCALIA, app::GRIGIO);
   riga.prima_di(titolo.misura().x);
-  ImGui::AlignTextToFramePadding();
-  app::etichetta(titolo);
+  app::didascalia(titolo);
   for (std::size_t i = 0; i < risultati.size(); ++i) {
     riga.prima_di(larghezza_etichetta(risultati[i].label));
     if (bottone_etichetta(risultati[i].label, static_cast<int>(i))) scelta = i;

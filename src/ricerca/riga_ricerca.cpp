@@ -3,6 +3,9 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "anteprime/vista.h"
 #include "app/applicazione.h"
 #include "app/barra_comandi.h"
@@ -24,13 +27,32 @@ piattaforma::Ridisegno ridisegno_di(const app::Applicazione& app) {
   return app.servizi ? app.servizi->ridisegno() : piattaforma::Ridisegno();
 }
 
+float larghezza_bottone(const app::Bottone& b) {
+  const ImVec2 t = b.testo.misura();
+  return std::ceil(std::max(t.x + 24.0f, b.dimensione_min.x));
+}
+
+float larghezza_campo(app::Applicazione& app) {
+  const float sp = ImGui::GetStyle().ItemSpacing.x;
+  float dopo = sp + larghezza_bottone(app::bottone_scuro("Cerca"));
+  if (app.ricevitore_ricerca && app.tipo_ricerca == DestinazioneRicerca::RigaRicerca)
+    dopo += sp + ImGui::GetFrameHeight();
+  if (app.segnaposto) {
+    dopo += sp + larghezza_bottone(app::bottone(app::testo_bottone("+ Aggiungi lavoro qui")));
+    dopo += sp + larghezza_bottone(app::bottone(app::testo_bottone("\u2716")));
+  }
+  const float libero = ImGui::GetContentRegionAvail().x - dopo - sp - app::larghezza_comandi(app);
+  return std::floor(std::clamp(libero, LARGHEZZA_CAMPO_MINIMA, LARGHEZZA_CAMPO_RICERCA));
+}
+
 }  // namespace
 
 bool invio_nel_campo() { return ImGui::IsItemDeactivated() && invio_premuto(); }
 
 void riga_ricerca(app::Applicazione& app) {
-  // 1–2. The field gives up the focus on Enter; that, and only that, searches.
-  ImGui::SetNextItemWidth(LARGHEZZA_CAMPO_RICERCA);
+  // 1–2. The field gives up the focus on Enter; that, and only that, searches. In a narrow
+  // window it is the field that gives up width, so that nothing on the row overlaps.
+  ImGui::SetNextItemWidth(larghezza_campo(app));
   ImGui::InputTextWithHint("##ricerca", SUGGERIMENTO_RICERCA, &app.testo_ricerca);
   const bool invio = invio_nel_campo();
   // 3–4. One start even when both happen in one frame.

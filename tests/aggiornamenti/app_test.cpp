@@ -53,6 +53,7 @@ class AppAggiornamenti : public ::testing::Test {
     app::ContestoApp c{d.servizi()};
     c.adesso = d.orologio();
     c.controllo_all_avvio = controllo_all_avvio;
+    c.parametri_aggiornamento.file_ca = prova::certificati_prova().ca;
     auto a = app::nuova_app(c);
     d.collega(*a);
     return a;
@@ -70,7 +71,7 @@ class AppAggiornamenti : public ::testing::Test {
   void impostazioni(const std::string& json) { prova_app::scrivi(u.file_impostazioni(), json); }
 
   prova_app::UtenteProva u;
-  prova::ServerLocale srv;
+  prova::ServerLocale srv{true};
   test_ui::Driver d;
 };
 

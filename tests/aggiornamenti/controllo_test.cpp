@@ -82,8 +82,13 @@ class Controllo : public ::testing::Test {
     auto* e = std::get_if<M::Errore>(&m.v);
     return e ? e->testo : "<nessun errore>";
   }
-  ServerRelease srv;
-  ag::ParametriAggiornamento parametri;
+  static ag::ParametriAggiornamento con_ca() {
+    ag::ParametriAggiornamento p;
+    p.file_ca = prova::certificati_prova().ca;
+    return p;
+  }
+  ServerRelease srv{true};
+  ag::ParametriAggiornamento parametri = con_ca();
 };
 
 TEST_F(Controllo, ReleaseNuova) {
@@ -98,7 +103,7 @@ TEST_F(Controllo, ReleaseNuova) {
   EXPECT_EQ(d->release.url_eseguibile, "https://dl.example/eseguibile");
   EXPECT_EQ(d->release.url_sha256, "https://dl.example/eseguibile.sha256");
   EXPECT_EQ(d->release.dimensione, 300000u);
-  EXPECT_FALSE(d->release.solo_https);
+  EXPECT_TRUE(d->release.solo_https);  // reached over https: the downloads stay on it
   ASSERT_EQ(srv.percorsi.size(), 1u);
   EXPECT_EQ(srv.agenti[0], "VadoraLavori/1.3.2");
 }
@@ -214,18 +219,33 @@ TEST(ControlloSenzaServer, NonRaggiungibileEIndirizziNonValidi) {
   ag::ParametriAggiornamento p;
   auto errore_di = [](const M& m) { return std::get<M::Errore>(m.v).testo; };
   const std::string rifiutato =
-      errore_di(ag::controlla_release("http://127.0.0.1:" + std::to_string(prova::porta_chiusa()) + "/a/b", p));
+      errore_di(ag::controlla_release("https://127.0.0.1:" + std::to_string(prova::porta_chiusa()) + "/a/b", p));
   EXPECT_EQ(rifiutato.rfind("Server aggiornamenti non raggiungibile: ", 0), 0u) << rifiutato;
   EXPECT_GT(rifiutato.size(), std::string("Server aggiornamenti non raggiungibile: ").size());
 
   prova::SocketMuto muto;
   p.scadenza_controllo = 200ms;
-  const std::string scaduto = errore_di(ag::controlla_release(muto.base() + "/a/b", p));
+  const std::string scaduto =
+      errore_di(ag::controlla_release("https" + muto.base().substr(4) + "/a/b", p));
   EXPECT_EQ(scaduto.rfind("Server aggiornamenti non raggiungibile: ", 0), 0u) << scaduto;
 
   EXPECT_EQ(errore_di(ag::controlla_release("server/owner/repo", p)), "URL del repository non valido");
   EXPECT_EQ(errore_di(ag::controlla_release("https://server/repo", p)),
             "URL del repository non valido (atteso https://server/utente/repo)");
+}
+
+TEST(ControlloHttps, RepositoryHttpRifiutatoPrimaDiOgniRichiesta) {
+  ServerRelease chiaro;
+  chiaro.corpo_release = release_realistica("v2.0", "http://dl.example");
+  ag::ParametriAggiornamento p;
+  for (const char* schema : {"http", "HTTP", "Http"}) {
+    const auto m =
+        ag::controlla_release(std::string(schema) + chiaro.srv.base().substr(4) + "/vadora/vadora-lavori", p);
+    const auto* e = std::get_if<M::Errore>(&m.v);
+    ASSERT_TRUE(e) << schema;
+    EXPECT_EQ(e->testo, "URL del repository non valido (atteso https://server/utente/repo)");
+  }
+  EXPECT_TRUE(chiaro.percorsi.empty());
 }
 
 TEST(ControlloHttps, RepositoryHttpsNonScendeAHttp) {

@@ -66,8 +66,12 @@ TEST(Repository, IndirizziDaUnaImpostazione) {
       {"https://server/owner/repo.git.git", "https://server/api/v1/repos/owner/repo/releases/latest", ""},
       {"https://server/sub/owner/repo", "https://server/sub/api/v1/repos/owner/repo/releases/latest", ""},
       {"https://server/owner/repo/.git", "https://server/owner/api/v1/repos/repo//releases/latest", ""},
-      {"http://127.0.0.1:8080/a/b", "http://127.0.0.1:8080/api/v1/repos/a/b/releases/latest", ""},
-      {"ftp://x/a/b", "ftp://x/api/v1/repos/a/b/releases/latest", ""},  // the scheme is used as written
+      {"HTTPS://server/a/b", "HTTPS://server/api/v1/repos/a/b/releases/latest", ""},  // as written
+      // The executable must not come over a channel anyone on the network can rewrite.
+      {"http://127.0.0.1:8080/a/b", nullptr, "URL del repository non valido (atteso https://server/utente/repo)"},
+      {"HTTP://server/a/b", nullptr, "URL del repository non valido (atteso https://server/utente/repo)"},
+      {"ftp://x/a/b", nullptr, "URL del repository non valido (atteso https://server/utente/repo)"},
+      {"httpss://x/a/b", nullptr, "URL del repository non valido (atteso https://server/utente/repo)"},
       {"server/owner/repo", nullptr, "URL del repository non valido"},
       {"", nullptr, "URL del repository non valido"},
       {"https://server/repo", nullptr, "URL del repository non valido (atteso https://server/utente/repo)"},

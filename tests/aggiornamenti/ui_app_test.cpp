@@ -142,7 +142,7 @@ TEST_F(FinestraAggiornamenti, RiavvioNonRiuscitoLasciaLaFinestraAperta) {
 }
 
 TEST_F(FinestraAggiornamenti, SezioneNelleImpostazioniEControllaOra) {
-  app_->impostazioni.repo_aggiornamenti = "http://127.0.0.1:" + std::to_string(prova::porta_chiusa()) + "/o/r";
+  app_->impostazioni.repo_aggiornamenti = "https://127.0.0.1:" + std::to_string(prova::porta_chiusa()) + "/o/r";
   app_->aggiornamento.v = S::Aggiornato{"1.3.2"};
   app_->impostazioni_aperte = true;
   d_.frames(3);

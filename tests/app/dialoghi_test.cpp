@@ -11,6 +11,7 @@
 #include "app/applicazione.h"
 #include "app/dati_app.h"
 #include "model/file_dati.h"
+#include "model/impostazioni.h"
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"
 #include "support/ui/driver.h"
@@ -190,6 +191,39 @@ TEST_F(Dialoghi, EliminaRicaricaPrimaUnFileCambiato) {
   EXPECT_EQ(app_->archivio.lavori[1].nome, "Ponte");
   EXPECT_NE(prova_app::leggi(file()).find("Ponte"), std::string::npos);
   EXPECT_EQ(app_->mtime_dati, model::identita_dati(file()));
+}
+
+TEST(AvvioConImpostazioniRotte, DettoUnaVoltaNelMessaggio) {
+  UtenteProva u;
+  prova_app::scrivi(u.file_impostazioni(), "{\"archivio_base\": \"/studio\",}");
+  test_ui::Driver d;
+  auto a = d.nuova_app();
+  a->impostazioni_aperte = false;
+  const std::string atteso = model::testo_impostazioni_perse(
+      "trailing comma at line 1 column 29", u.cartella_impostazioni() / "impostazioni.json.bak");
+  ASSERT_TRUE(a->messaggio.has_value());
+  EXPECT_EQ(a->messaggio->testo, atteso);
+  EXPECT_FALSE(a->messaggio->cartella_mancante.has_value());
+  d.frames(2);
+  ASSERT_TRUE(d.clicca("OK")) << d.descrivi();
+  EXPECT_FALSE(a->messaggio);
+  d.frames(3);
+  EXPECT_FALSE(a->messaggio);  // once
+  EXPECT_EQ(a->impostazioni.archivio_base, "");  // the defaults are in use
+}
+
+TEST(AvvioConImpostazioniRotte, ConIlFileDatiIllegibileDettiEntrambi) {
+  // The data file cannot be read either: both are said, the settings first.
+  UtenteProva u2;
+  prova_app::scrivi(u2.file_impostazioni(), "{");
+  prova_app::scrivi(u2.cartella_impostazioni() / "lavori.json", "[");
+  test_ui::Driver d2;
+  auto b = d2.nuova_app();
+  ASSERT_TRUE(b->messaggio.has_value());
+  EXPECT_EQ(b->messaggio->testo,
+            model::testo_impostazioni_perse("EOF while parsing an object at line 1 column 1",
+                                            u2.cartella_impostazioni() / "impostazioni.json.bak") +
+                "\n\nFile dati non valido: EOF while parsing a list at line 1 column 1");
 }
 
 TEST_F(Dialoghi, PulsantiDelMessaggio) {

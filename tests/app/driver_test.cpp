@@ -52,9 +52,9 @@ TEST(Driver, TestiConPosizioneColoreEVisibilita) {
   test_ui::Driver d;
   d.scena([&] {
     finestra_di_prova("A", ImVec2(10, 20), [&] {
-      etichetta(testo_karla("Lavori (3)", 12, ROSSO_ACCENTO, false, 1.2f));
+      etichetta(testo_karla("Lavori (3)", ruolo::INTESTAZIONE, ROSSO_ACCENTO));
       ImGui::SetCursorPosY(1000);  // beyond the window: clipped
-      etichetta(testo_karla("Nascosto", 12, NERO, false, 0));
+      etichetta(testo_karla("Nascosto", ruolo::CLIENTE_RIGA, NERO));
     });
   });
   d.frame();

@@ -97,7 +97,7 @@ TEST(Griglia, BottoniAXFrazionariaConBordiNetti) {
     ImGui::Begin("prova", nullptr, ImGuiWindowFlags_NoDecoration);
     ImGui::SetCursorScreenPos(ImVec2(40.4f, 50.3f));
     // A text of fractional width first, so that the buttons after it start off the grid.
-    etichetta(testo_karla("Risultati", 10.5f, GRIGIO, false, 1.2f));
+    etichetta(testo_karla("Risultati", ruolo::DIDASCALIA, GRIGIO));
     ImGui::SameLine();
     bottone_testo("Annulla");
     ImGui::SameLine();

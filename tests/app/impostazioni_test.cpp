@@ -63,6 +63,8 @@ TEST(CartellaArchivio, AvvisoSoloPerUnTestoCheNonEUnaCartella) {
 class ImpostazioniTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Tall enough for the whole window with the long paths of the test's own folders.
+    driver_.ridimensiona(ImVec2(1280, 1000));
     app_ = driver_.nuova_app();
   }
   Applicazione& a() { return *app_; }
@@ -166,6 +168,43 @@ TEST_F(ImpostazioniTest, FrecceECestiniSecondoLeRighe) {
   EXPECT_EQ(elementi("\U0001F5D1").size(), 0u);
 }
 
+// Each row of the editor is level: the name field and the small buttons on the row's middle,
+// every 🗑 in one column, and a PIN with a symbol drawn whole inside its cell.
+TEST_F(ImpostazioniTest, RigheDellEditorAllineate) {
+  apri();
+  ASSERT_TRUE(a().categorie_in_modifica);
+  auto& copia = *a().categorie_in_modifica;
+  ASSERT_GE(copia.size(), 2u);
+  copia[0].simbolo = "\U0001F3E0";
+  copia[0].colore = {12, 34, 200};
+  driver_.frames(2);
+  std::vector<test_ui::ElementoVisto> nomi;
+  for (const auto& e : driver_.elementi())
+    if (e.etichetta == "##nome") nomi.push_back(e);
+  const auto cestini = elementi("\U0001F5D1");
+  const auto frecce = elementi("\u2B06");
+  ASSERT_EQ(nomi.size(), copia.size()) << driver_.descrivi();
+  ASSERT_EQ(cestini.size(), copia.size());
+  ASSERT_EQ(frecce.size(), copia.size() - 1);
+  for (std::size_t i = 0; i < copia.size(); ++i) {
+    EXPECT_NEAR(cestini[i].centro().y, nomi[i].centro().y, 1.0f) << i;
+    EXPECT_FLOAT_EQ(cestini[i].min.x, cestini.back().min.x) << i;
+    if (i > 0) {
+      EXPECT_NEAR(frecce[i - 1].centro().y, nomi[i].centro().y, 1.0f) << i;
+    }
+  }
+  // The first row's PIN: every triangle of its colour lies inside the clip it is drawn with.
+  int n = 0;
+  for (const auto& t : driver_.triangoli())
+    for (const auto& v : t.v)
+      if (v.colore == IM_COL32(12, 34, 200, 255)) {
+        ++n;
+        EXPECT_GE(v.pos.y, t.clip.y - 0.01f);
+        EXPECT_LE(v.pos.y, t.clip.w + 0.01f);
+      }
+  EXPECT_GT(n, 0);
+}
+
 TEST_F(ImpostazioniTest, SpostareSuEGiuRendeLaCopiaUgualeEDisabilitaSalva) {
   apri();
   EXPECT_FALSE(abilitato("Salva categorie"));
@@ -195,9 +234,18 @@ TEST_F(ImpostazioniTest, EliminareESalvarePortaIPinAllaPrimaCategoria) {
   auto cestini = elementi("\U0001F5D1");
   ASSERT_EQ(cestini.size(), 3u);
   driver_.clic(cestini[2].centro());
-  // The hint shows in the frame of the deletion only.
+  // The hint stays in the frames the loop draws by itself, and while the pointer only
+  // moves; the next press takes it away.
   EXPECT_EQ(a().categorie_in_modifica->size(), 2u);
   EXPECT_TRUE(driver_.trova_testo("I PIN delle categorie eliminate", true));
+  driver_.frames(3);
+  EXPECT_TRUE(driver_.trova_testo("I PIN delle categorie eliminate", true));
+  driver_.muovi_mouse(ImVec2(5, 5));
+  driver_.frames(2);
+  EXPECT_TRUE(driver_.trova_testo("I PIN delle categorie eliminate", true));
+  driver_.mouse_giu();
+  driver_.frame();
+  driver_.mouse_su();
   driver_.frame();
   EXPECT_FALSE(driver_.trova_testo("I PIN delle categorie eliminate", true));
   // A new one after deleting id 3 gets 4.
@@ -281,6 +329,26 @@ TEST_F(ImpostazioniTest, ApriFileEsistenteSostituisceLArchivio) {
   ASSERT_EQ(a().archivio.lavori.size(), 1u);
   EXPECT_EQ(a().archivio.lavori[0].nome, "Altro archivio");
   EXPECT_EQ(impostazioni_su_file().file_dati, p.string());
+}
+
+TEST_F(ImpostazioniTest, LEditorPrendeLeCategorieDelFileAperto) {
+  model::Archivio altro;
+  altro.categorie = {cat(5, "Uno"), cat(6, "Due")};
+  const fs::path p = utente_.radice() / "altro.json";
+  prova_app::scrivi(p, model::scrivi_archivio(altro));
+  apri();
+  // Edits on the categories of the file open so far…
+  (*a().categorie_in_modifica)[0].nome = "Cambiata";
+  driver_.frame();
+  EXPECT_TRUE(abilitato("Salva categorie"));
+  // …are dropped when another file replaces the archive: the editor shows its categories.
+  driver_.servizi().risposte_dialoghi.push_back(p.string());
+  clicca("Apri file esistente\u2026");
+  driver_.frame();
+  ASSERT_TRUE(a().categorie_in_modifica);
+  EXPECT_TRUE(app::categorie_uguali(*a().categorie_in_modifica, altro.categorie));
+  EXPECT_FALSE(abilitato("Salva categorie"));
+  EXPECT_EQ(su_file(p).categorie[0].nome, "Uno");
 }
 
 TEST_F(ImpostazioniTest, FileIllegibileApertoNonVieneMaiSovrascritto) {

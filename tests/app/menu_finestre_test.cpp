@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
 #include "app/ombra.h"
+#include "ricerca/ricerca.h"
 #include "app/stile.h"
 #include "support/ui/driver.h"
 
@@ -206,4 +209,65 @@ TEST_F(MenuFinestre, OmbraSottoMenuEDialoghi) {
   const ImU32 d_sotto = d_.colore_in(ImVec2(xd, dialogo->max.y + 4.5f));
   const ImU32 d_lontano = d_.colore_in(ImVec2(xd, dialogo->max.y + 60.5f));
   EXPECT_LT(d_sotto & 0xFF, d_lontano & 0xFF);
+}
+
+namespace {
+bool si_sovrappongono(ImVec2 a0, ImVec2 a1, ImVec2 b0, ImVec2 b1) {
+  return a0.x < b1.x && b0.x < a1.x && a0.y < b1.y && b0.y < a1.y;
+}
+}  // namespace
+
+TEST_F(MenuFinestre, BarraSuperioreA800SenzaSovrapposizioni) {
+  d_.ridimensiona(ImVec2(800, 500));
+  for (bool con_segnaposto : {false, true}) {
+    SCOPED_TRACE(con_segnaposto);
+    if (con_segnaposto) app_->segnaposto = ricerca::RisultatoRicerca{"Lugano", 46.0, 8.95};
+    d_.frames(3);
+    std::vector<std::pair<ImVec2, ImVec2>> parti;
+    for (const auto& e : d_.elementi())
+      if (e.finestra == "##pannello_superiore") parti.push_back({e.min, e.max});
+    for (const auto& t : d_.testi())
+      if (t.finestra == "##pannello_superiore" && t.testo == "Mappa")
+        parti.push_back({t.pos, ImVec2(t.pos.x + t.dimensione_area.x, t.pos.y + t.dimensione_area.y)});
+    ASSERT_GE(parti.size(), 6u) << d_.descrivi();
+    for (std::size_t i = 0; i < parti.size(); ++i) {
+      EXPECT_LE(parti[i].second.x, 800.0f);
+      for (std::size_t j = i + 1; j < parti.size(); ++j)
+        EXPECT_FALSE(si_sovrappongono(parti[i].first, parti[i].second, parti[j].first, parti[j].second))
+            << i << " " << j << "\n" << d_.descrivi();
+    }
+    auto cerca = d_.trova_elemento("Cerca");
+    ASSERT_TRUE(cerca);
+  }
+}
+
+TEST_F(MenuFinestre, PannelloLateraleA96NienteSopraAltro) {
+  app_->impostazioni.titolo = "Studio Bernasconi";
+  app_->impostazioni.sottotitolo = "Lavori in Ticino";
+  app_->archivio.categorie[0].nome = "Categoria con un nome davvero molto lungo";
+  d_.frames(2);
+  d_.trascina(ImVec2(1280 - 290 + 2, 400), ImVec2(1279, 400));
+  d_.muovi_mouse(ImVec2(400, 400));
+  d_.frames(3);
+  std::vector<test_ui::TestoVisto> testi;
+  for (const auto& t : d_.testi())
+    if (t.finestra.rfind("##pannello_laterale", 0) == 0) testi.push_back(t);
+  ASSERT_GE(testi.size(), 8u);
+  const float destra = 1280 - 30;
+  for (std::size_t i = 0; i < testi.size(); ++i) {
+    const auto& a = testi[i];
+    const ImVec2 a1(a.pos.x + a.dimensione_area.x, a.pos.y + a.dimensione_area.y);
+    EXPECT_LE(a1.x, destra + 0.5f) << a.testo;
+    // One row each: no title broken letter by letter.
+    EXPECT_LE(a.dimensione_area.y, a.dimensione + 0.5f) << a.testo;
+    for (std::size_t j = i + 1; j < testi.size(); ++j) {
+      const auto& b = testi[j];
+      EXPECT_FALSE(si_sovrappongono(a.pos, a1, b.pos, ImVec2(b.pos.x + b.dimensione_area.x, b.pos.y + b.dimensione_area.y)))
+          << a.testo << " / " << b.testo;
+    }
+  }
+  // The button stays inside the panel.
+  auto nuovo = d_.trova_elemento("+ Nuovo PIN");
+  ASSERT_TRUE(nuovo);
+  EXPECT_LE(nuovo->max.x, destra);
 }

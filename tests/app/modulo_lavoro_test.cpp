@@ -4,7 +4,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <utility>
 #include <thread>
 #include <optional>
 #include <string>
@@ -106,6 +109,30 @@ class ModuloTest : public ::testing::Test {
     EXPECT_TRUE(r.ok()) << r.error;
     return r.ok() ? *r.value : model::Archivio{};
   }
+  // The folder status line as the user reads it: what the row shows or, where a long path
+  // is cut, the mark and the whole path of its hover text.
+  std::string stato_letto(const test_ui::TestoVisto& vista) {
+    // Where the window has settled.
+    driver_.frames(2);
+    const auto ora = driver_.trova_testo(vista.testo.substr(0, vista.testo.find(' ') + 1), true);
+    EXPECT_TRUE(ora);
+    const test_ui::TestoVisto riga = ora ? *ora : vista;
+    const std::string puntini = "\xE2\x80\xA6";
+    if (riga.testo.size() < puntini.size() || riga.testo.substr(riga.testo.size() - puntini.size()) != puntini)
+      return riga.testo;
+    EXPECT_LE(riga.dimensione_area.x, 320.0f);
+    const std::string segno = riga.testo.substr(0, riga.testo.find(' ') + 1);
+    driver_.muovi_mouse(ImVec2(riga.pos.x + 20, riga.pos.y + 5));
+    driver_.frames(2);
+    std::string intero;
+    for (const auto& t : driver_.testi())
+      if (t.finestra.rfind("##Tooltip", 0) == 0) intero = t.testo;
+    driver_.muovi_mouse(ImVec2(-100, -100));
+    driver_.frame();
+    EXPECT_EQ(riga.testo.substr(0, riga.testo.size() - puntini.size()),
+              (segno + intero).substr(0, riga.testo.size() - puntini.size()));
+    return segno + intero;
+  }
   void dati_in(const fs::path& p) {
     a().impostazioni.file_dati = p.string();
     a().mtime_dati.reset();
@@ -177,6 +204,47 @@ TEST_F(ModuloTest, FinestraConTitoloCampiEPosizione) {
   apri_modifica(0);
   EXPECT_TRUE(driver_.trova_testo("Modifica lavoro")) << driver_.descrivi();
   EXPECT_FALSE(driver_.trova_testo("Nuovo lavoro"));
+}
+
+// The rows of pixels that hold ink darker than the light greys of borders and fills.
+std::pair<float, float> righe_d_inchiostro(const test_ui::Driver& d, ImVec2 min, ImVec2 max) {
+  float alto = 1e9f, basso = -1e9f;
+  for (float y = std::floor(min.y) + 0.5f; y < max.y; y += 1.0f)
+    for (float x = std::floor(min.x) + 0.5f; x < max.x; x += 1.0f) {
+      const ImU32 c = d.colore_in(ImVec2(x, y));
+      if (((c >> IM_COL32_G_SHIFT) & 0xFF) < 170) {
+        alto = std::min(alto, y);
+        basso = std::max(basso, y);
+        break;
+      }
+    }
+  return {alto, basso};
+}
+
+// A caption's letters stand level with the letters in its field (the middle of their ink
+// within a pixel), not above them.
+TEST_F(ModuloTest, DidascalieAllAltezzaDelTestoDeiCampi) {
+  a().archivio.lavori = {lavoro(4, "Villa Rossi")};
+  a().archivio.lavori[0].numero = "2026-014";
+  a().archivio.lavori[0].cliente = "Comune";
+  apri_modifica(0);
+  struct Caso {
+    const char* didascalia;
+    const char* campo;
+  };
+  for (const Caso c : {Caso{"N\u00B0 commessa", "##numero"}, Caso{"Nome lavoro *", "##nome"},
+                       Caso{"Cliente", "##cliente"}}) {
+    const auto t = driver_.trova_testo(c.didascalia);
+    const auto e = elemento(c.campo);
+    ASSERT_TRUE(t && e) << c.didascalia << "\n" << driver_.descrivi();
+    const auto [ta, tb] = righe_d_inchiostro(driver_, ImVec2(t->pos.x, e->min.y - 12.0f),
+                                             ImVec2(t->pos.x + t->dimensione_area.x, e->max.y + 12.0f));
+    const auto [ca, cb] = righe_d_inchiostro(driver_, ImVec2(e->min.x + 2.0f, e->min.y + 2.0f),
+                                             ImVec2(e->max.x - 2.0f, e->max.y - 2.0f));
+    ASSERT_LT(ta, tb) << c.didascalia;
+    ASSERT_LT(ca, cb) << c.campo;
+    EXPECT_NEAR((ta + tb) * 0.5f, (ca + cb) * 0.5f, 1.0f) << c.didascalia;
+  }
 }
 
 TEST_F(ModuloTest, NomeVuotoRifiutatoIlModuloResta) {
@@ -344,9 +412,35 @@ TEST_F(ModuloTest, RigaStatoCartella) {
     }
     auto riga = driver_.trova_testo(c.segno, true);
     ASSERT_TRUE(riga) << c.cartella << "\n" << driver_.descrivi();
-    EXPECT_EQ(riga->testo, std::string(c.segno) + c.cartella);
+    EXPECT_EQ(stato_letto(*riga), std::string(c.segno) + c.cartella);
     EXPECT_EQ(riga->colore, c.colore);
   }
+}
+
+TEST_F(ModuloTest, PercorsoLungoTagliatoLaLarghezzaResta) {
+  apri_nuovo("Villa");
+  m().lavoro.cartella = "Villa";
+  driver_.frames(3);
+  auto finestra = [&] {
+    for (const auto& f : driver_.finestre())
+      if (f.in_primo_piano) return f;
+    return test_ui::FinestraVista{};
+  };
+  const float larghezza = finestra().max.x - finestra().min.x;
+  const std::string lungo = (utente_.radice() / "Archivio lavori dello studio" / "2026" /
+                             "Ristrutturazione della scuola elementare di Vadora con palestra")
+                                .string();
+  m().lavoro.cartella = lungo;
+  driver_.frames(3);
+  EXPECT_EQ(finestra().max.x - finestra().min.x, larghezza);
+  auto riga = driver_.trova_testo("\u26A0 ", true);
+  ASSERT_TRUE(riga) << driver_.descrivi();
+  EXPECT_LE(riga->dimensione_area.x, 320.0f);
+  EXPECT_EQ(riga->testo.substr(riga->testo.size() - 3), "\xE2\x80\xA6");
+  // The whole path on hover.
+  driver_.muovi_mouse(ImVec2(riga->pos.x + 20, riga->pos.y + 5));
+  driver_.frames(2);
+  EXPECT_TRUE(driver_.trova_testo(lungo)) << driver_.descrivi();
 }
 
 TEST_F(ModuloTest, SfogliaDaIlNomeSoloSeVuoto) {
@@ -388,7 +482,7 @@ TEST_F(ModuloTest, SfogliaDaIlNomeSoloSeVuoto) {
   EXPECT_EQ(m().lavoro.cartella, "Villa Rossi");
   auto riga = driver_.trova_testo("\u2714 ", true);
   ASSERT_TRUE(riga) << driver_.descrivi();
-  EXPECT_EQ(riga->testo, "\u2714 " + (base / "Villa Rossi").string());
+  EXPECT_EQ(stato_letto(*riga), "\u2714 " + (base / "Villa Rossi").string());
 }
 
 TEST_F(ModuloTest, ScegliImmagineSenzaCartellaPercorsoAssoluto) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/stile.h"
 #include "app/testo.h"
@@ -34,8 +37,22 @@ TEST(Font, OgniDimensioneDeiRuoliECotta) {
       EXPECT_NE(f, font_karla(d, !g));
     }
   }
-  // Sizes between the baked ones take the nearest.
-  EXPECT_FLOAT_EQ(font_karla(16.9f, true)->FontSize, 17.0f);
+}
+
+TEST(Font, OgniRuoloEOgniSimboloDelPinHaLaSuaDimensioneCotta) {
+  for (const RuoloTesto& r : RUOLI_TESTO) EXPECT_TRUE(dimensione_cotta(r.dimensione)) << r.dimensione;
+  for (float s : DIMENSIONI_SIMBOLO_PIN) {
+    EXPECT_TRUE(dimensione_cotta(s)) << s;
+    EXPECT_TRUE(dimensione_cotta(s * SCALA_PIN_EVIDENZIATO)) << s;
+  }
+  // Each size once, in order.
+  for (std::size_t i = 1; i < DIMENSIONI_TESTO.size(); ++i) EXPECT_LT(DIMENSIONI_TESTO[i - 1], DIMENSIONI_TESTO[i]);
+  EXPECT_FALSE(dimensione_cotta(16.9f));
+}
+
+TEST(FontDeathTest, UnaDimensioneNonCottaEUnErrore) {
+  test_ui::atlante_condiviso();
+  EXPECT_DEBUG_DEATH(font_karla(16.9f, true), "not among");
 }
 
 TEST(Font, SimboliDelProgrammaEPresetSenzaRipiego) {
@@ -95,19 +112,19 @@ TEST(Stile, TemaChiaroAncheDopoUnTemaScuro) {
 
 TEST(TestoKarla, SpaziaturaTraLeLettere) {
   test_ui::Driver d;
-  TestoKarla a = testo_karla("Lavori", 12, NERO, false, 0.0f);
-  TestoKarla b = testo_karla("Lavori", 12, NERO, false, 1.5f);
+  TestoKarla a = testo_karla("Lavori", ruolo::CLIENTE_RIGA, NERO);
+  TestoKarla b = testo_karla("Lavori", ruolo::RIGA, NERO);
   EXPECT_NEAR(b.misura().x - a.misura().x, 1.5f * 5, 1e-3);
   EXPECT_FLOAT_EQ(a.misura().y, 12.0f);
   // Multi-byte characters count once.
-  TestoKarla c = testo_karla("«è»", 12, NERO, false, 2.0f);
-  TestoKarla c0 = testo_karla("«è»", 12, NERO, false, 0.0f);
+  TestoKarla c = testo_karla("«è»", RuoloTesto{12.0f, false, 2.0f}, NERO);
+  TestoKarla c0 = testo_karla("«è»", ruolo::CLIENTE_RIGA, NERO);
   EXPECT_NEAR(c.misura().x - c0.misura().x, 4.0f, 1e-3);
 }
 
 TEST(TestoKarla, AcapoETaglioConPuntini) {
   test_ui::Driver d;
-  TestoKarla t = testo_karla("uno due tre quattro cinque sei", 12, NERO, false, 0.0f);
+  TestoKarla t = testo_karla("uno due tre quattro cinque sei", ruolo::CLIENTE_RIGA, NERO);
   const float w = larghezza_riga(t.font(), 12, 0, "uno due tre");
   t.con_larghezza(w + 0.5f);
   std::vector<std::string> r = t.righe();
@@ -122,13 +139,39 @@ TEST(TestoKarla, AcapoETaglioConPuntini) {
   EXPECT_LE(larghezza_riga(t.font(), 12, 0, r[0]), w + 0.5f);
 
   // Line breaks in the text start new rows; one long word is broken inside.
-  TestoKarla n = testo_karla("a\nb", 10.5f, NERO, false, 0);
+  TestoKarla n = testo_karla("a\nb", RuoloTesto{10.5f, false, 0.0f}, NERO);
   EXPECT_EQ(n.righe().size(), 2u);
   EXPECT_FLOAT_EQ(n.misura().y, 21.0f);
-  TestoKarla lungo = testo_karla("abcdefghijklmnopqrstuvwxyz", 12, NERO, false, 0);
+  TestoKarla lungo = testo_karla("abcdefghijklmnopqrstuvwxyz", ruolo::CLIENTE_RIGA, NERO);
   lungo.con_larghezza(40);
   for (const std::string& riga : lungo.righe()) EXPECT_FALSE(riga.empty());
   EXPECT_GT(lungo.righe().size(), 1u);
+}
+
+// Every kind of line break ends a row, and empty rows (a heading's blank line) are kept, with
+// and without a width to wrap at.
+TEST(TestoKarla, OgniAcapoUnaRigaAncheVuota) {
+  test_ui::Driver d;
+  struct Caso {
+    const char* testo;
+    std::vector<std::string> righe;
+  };
+  const Caso casi[] = {
+      {"Novità\r\n\r\n- uno\r\n- due", {"Novità", "", "- uno", "- due"}},
+      {"a\rb", {"a", "b"}},
+      {"a\n\nb\n", {"a", "", "b", ""}},
+      {"\r\n", {"", ""}},
+      {"", {""}},
+  };
+  for (const Caso& c : casi) {
+    for (const float larghezza : {INFINITY, 300.0f}) {
+      TestoKarla t = testo_karla(c.testo, ruolo::CORPO, NERO);
+      t.con_larghezza(larghezza);
+      EXPECT_EQ(t.righe(), c.righe) << c.testo << " " << larghezza;
+      for (const std::string& r : t.righe()) EXPECT_EQ(r.find('\r'), std::string::npos);
+      EXPECT_FLOAT_EQ(t.misura().y, 14.0f * float(c.righe.size())) << c.testo;
+    }
+  }
 }
 
 namespace {
@@ -147,7 +190,7 @@ TEST(Bottoni, StatiDelBottoneNormaleEScuro) {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(400, 300));
     ImGui::Begin("prova", nullptr, ImGuiWindowFlags_NoDecoration);
-    normale = bottone(testo_karla("Apri cartella", 11.5f, NERO, false, 1.2f)).mostra();
+    normale = bottone(testo_karla("Apri cartella", ruolo::BOTTONE, NERO)).mostra();
     if (normale.cliccato) ++clic_normale;
     scuro = bottone_scuro("+ Nuovo PIN").mostra();
     if (scuro.cliccato) ++clic_scuro;

@@ -164,6 +164,15 @@ inline Window trova_finestra(Display* d, const std::string& titolo) {
   return trovata;
 }
 
+// The colour of one pixel of a window as 0xRRGGBB (a 24-bit TrueColor server), or -1.
+inline long pixel(Display* d, Window w, int x, int y) {
+  XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!img) return -1;
+  const long p = static_cast<long>(XGetPixel(img, 0, 0) & 0xFFFFFF);
+  XDestroyImage(img);
+  return p;
+}
+
 // Asks the window to close, as a window manager does when the user clicks its close box.
 inline void chiedi_chiusura(Display* d, Window w) {
   XEvent e;

@@ -196,6 +196,12 @@ TEST(Orientamento, LettoDaJpegPngWebp) {
     Byte t = tiff_orientamento(8, le);
     EXPECT_EQ(orientamento_exif(png(img, &t)), 8) << le;
   }
+  // Written as a LONG by some cameras and tools.
+  for (bool le : {false, true}) {
+    EXPECT_EQ(orientamento_exif(jpeg(img, {.app1 = {app1_exif(6, le, 4)}})), 6) << le;
+    EXPECT_EQ(orientamento_tiff(tiff_orientamento(8, le, 4)), 8) << le;
+    EXPECT_EQ(orientamento_tiff(tiff_orientamento(9, le, 4)), 1) << le;
+  }
   // A non-EXIF APP1 (XMP) before the EXIF one is skipped.
   const std::string xmp = "http://ns.adobe.com/xap/1.0/";
   Byte a_xmp(xmp.begin(), xmp.end());
@@ -229,8 +235,14 @@ TEST(Orientamento, ExifStortoVale1) {
   valore[8 + 2 + 12 + 8 + 1] = 9;  // orientation 9 does not exist
   storti.push_back(valore);
   Byte tipo = base;
-  tipo[8 + 2 + 12 + 3] = 4;  // LONG instead of SHORT
+  tipo[8 + 2 + 12 + 3] = 4;  // a LONG whose value field holds a SHORT's bytes: 0x00060000
   storti.push_back(tipo);
+  Byte due_long = base;
+  due_long[8 + 2 + 12 + 3] = 4, due_long[8 + 2 + 12 + 7] = 2;  // two LONGs: the field is an offset
+  storti.push_back(due_long);
+  Byte razionale = base;
+  razionale[8 + 2 + 12 + 3] = 5;  // RATIONAL: no orientation type
+  storti.push_back(razionale);
   for (std::size_t i = 0; i < storti.size(); ++i) EXPECT_EQ(orientamento_tiff(storti[i]), 1) << i;
   // Still upright as decoded inside a picture.
   Byte app1{'E', 'x', 'i', 'f', 0, 0};
@@ -277,14 +289,16 @@ TEST(Anteprima, PiccoleIngranditeColoriIntatti) {
 
 TEST(Anteprima, Orientamento6InPiedi) {
   // Stored 64 x 32 with red on the left; the camera was turned: upright it is 32 x 64 with
-  // red on top.
-  const Byte j = jpeg(meta_e_meta(64, 32), {.app1 = {app1_exif(6)}});
-  auto a = anteprima(j, "jpg", 360);
-  ASSERT_TRUE(a);
-  EXPECT_EQ(a->larghezza, 180);
-  EXPECT_EQ(a->altezza, 360);
-  EXPECT_TRUE(vicino(pixel(*a, 90, 40), ROSSO, 30)) << testo(pixel(*a, 90, 40));
-  EXPECT_TRUE(vicino(pixel(*a, 90, 320), BLU, 30)) << testo(pixel(*a, 90, 320));
+  // red on top. The orientation stored as a SHORT and as a LONG.
+  for (int tipo : {3, 4}) {
+    const Byte j = jpeg(meta_e_meta(64, 32), {.app1 = {app1_exif(6, false, tipo)}});
+    auto a = anteprima(j, "jpg", 360);
+    ASSERT_TRUE(a) << tipo;
+    EXPECT_EQ(a->larghezza, 180) << tipo;
+    EXPECT_EQ(a->altezza, 360) << tipo;
+    EXPECT_TRUE(vicino(pixel(*a, 90, 40), ROSSO, 30)) << tipo << " " << testo(pixel(*a, 90, 40));
+    EXPECT_TRUE(vicino(pixel(*a, 90, 320), BLU, 30)) << tipo << " " << testo(pixel(*a, 90, 320));
+  }
 
   // Large and turned: shrinking while decoding and the turned box work together.
   const Byte g = jpeg(meta_e_meta(3000, 1500), {.qualita = 70, .app1 = {app1_exif(8)}});

@@ -154,6 +154,50 @@ TEST_F(Impost, FileConErroreDiventaPredefinitiMaVieneConservato) {
   EXPECT_TRUE(leggi_impostazioni(leggi(file)).ok());
 }
 
+TEST_F(Impost, FileIllegibileDettoAllAvvio) {
+  const fs::path file = cartella_config() / "impostazioni.json";
+  const fs::path bak = cartella_config() / "impostazioni.json.bak";
+  std::optional<std::string> avviso;
+  // Missing, or fine: nothing to say.
+  EXPECT_EQ(carica_impostazioni(&avviso).titolo, "Mappa lavori Vadora");
+  EXPECT_FALSE(avviso.has_value());
+  scrivi(file, "{\"titolo\": \"Studio\"}");
+  EXPECT_EQ(carica_impostazioni(&avviso).titolo, "Studio");
+  EXPECT_FALSE(avviso.has_value());
+
+  const struct {
+    std::string contenuto;
+    std::string errore;
+  } casi[] = {
+      {"{", "EOF while parsing an object at line 1 column 1"},
+      {"{\"sfondo\": \"swisstopocarta\"}",
+       "unknown variant `swisstopocarta`, expected one of `SwisstopoCarta`, `SwisstopoGrigia`, "
+       "`SwisstopoFoto`, `OpenStreetMap` at line 1 column 27"},
+      {"{\"titolo\": \"\xff\"}", "stream did not contain valid UTF-8"},
+  };
+  for (const auto& c : casi) {
+    scrivi(file, c.contenuto);
+    avviso.reset();
+    const Impostazioni i = carica_impostazioni(&avviso);
+    EXPECT_EQ(scrivi_impostazioni(i), scrivi_impostazioni(impostazioni_predefinite()));
+    ASSERT_TRUE(avviso.has_value()) << c.contenuto;
+    EXPECT_EQ(*avviso, testo_impostazioni_perse(c.errore, bak));
+    EXPECT_EQ(leggi(file), c.contenuto);  // nothing written at load
+  }
+  EXPECT_EQ(testo_impostazioni_perse("EOF while parsing a value at line 1 column 0", bak),
+            "Impossibile leggere le impostazioni (EOF while parsing a value at line 1 column 0): "
+            "sono in uso le impostazioni predefinite. Il file precedente viene conservato come " +
+                bak.string() + ".");
+
+  // A read error carries the system's text.
+  fs::remove(file);
+  fs::create_directories(file);
+  avviso.reset();
+  carica_impostazioni(&avviso);
+  ASSERT_TRUE(avviso.has_value());
+  EXPECT_EQ(*avviso, testo_impostazioni_perse("Is a directory (os error 21)", bak));
+}
+
 class Migrazione : public CartellaProva {
  protected:
   // A path inside a JSON string: Windows' backslashes escaped.
@@ -183,6 +227,23 @@ TEST_F(Migrazione, PrimoAvvioCopiaEntrambiEDirottaIlFileDati) {
   // Later starts do not look at the legacy folder any more.
   scrivi(legacy() / "impostazioni.json", "{\"titolo\": \"Ancora\"}");
   EXPECT_EQ(carica_impostazioni().titolo, "Vecchio");
+}
+
+TEST_F(Migrazione, FileDatiLegacyConAltriSeparatori) {
+  // Written on Windows: the same path with "\\" before the file name, or doubled and
+  // trailing separators, is still the legacy data file.
+  const std::string l = legacy().string();
+  for (const std::string& file_dati : {l + "\\lavori.json", l + "//lavori.json", l + "/./lavori.json"}) {
+    fs::remove_all(dir_ / "roaming" / "VadoraLavori");
+    scrivi(legacy() / "lavori.json", "{}");
+    std::string json;
+    for (char c : file_dati) {
+      if (c == '\\') json += '\\';
+      json += c;
+    }
+    scrivi(legacy() / "impostazioni.json", "{\"file_dati\": \"" + json + "\"}");
+    EXPECT_EQ(carica_impostazioni().file_dati, (cartella_config() / "lavori.json").string()) << file_dati;
+  }
 }
 
 TEST_F(Migrazione, ImpostazioniCancellateMaLavoriNuoviRestano) {

@@ -59,6 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErrore{"{\"lavori\":[{\"nome\":\"a\",\"nome\":\"b\"}]}",
                    "duplicate field `nome` at line 1 column 29"},
         CasoErrore{"{\"lavori\":[],\"lavori\":[]}", "duplicate field `lavori` at line 1 column 21"},
+        // Keys that no record knows follow the same rule, also deep inside a skipped value.
+        CasoErrore{"{\"extra\":1,\"extra\":2}", "duplicate field `extra` at line 1 column 18"},
+        CasoErrore{"{\"extra\":{\"a\":\"b\",\"a\":\"c\"}}", "duplicate field `a` at line 1 column 21"},
+        CasoErrore{"{\"x\":[{\"a\":1,\"b\":{},\"\\u0061\":2}]}", "duplicate field `a` at line 1 column 28"},
         CasoErrore{"{\"categorie\":[{\"colore\":[1,2]}]}",
                    "invalid length 2, expected an array of length 3 at line 1 column 29"},
         CasoErrore{"{\"categorie\":[{\"colore\":[1,2,3,4]}]}",
@@ -110,9 +114,14 @@ TEST(Lettore, ChiaviSconosciuteSaltateMaValidate) {
       "{\"extra\": {\"a\": [1, -2.5e3, true, null, \"\\u00e8\\ud83d\\ude00\"]}, \"lavori\": []}");
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_FALSE(model::leggi_archivio("{\"extra\": [1,,2]}").ok());
-  // A skipped string is only checked as JSON: a lone surrogate escape is valid there,
-  // while a bad escape or a raw control character is not.
-  EXPECT_TRUE(model::leggi_archivio("{\"extra\": [\"\\ud800\", \"\\udc00x\\ud83d\"]}").ok());
+  // A skipped string is checked as a kept one: a lone surrogate escape, a bad escape or a
+  // raw control character is an error.
+  EXPECT_EQ(model::leggi_archivio("{\"extra\": [\"\\ud800\"]}").error,
+            "unexpected end of hex escape at line 1 column 19");
+  EXPECT_EQ(model::leggi_archivio("{\"extra\": [\"x\\udc00\"]}").error,
+            "lone leading surrogate in hex escape at line 1 column 19");
+  EXPECT_EQ(model::leggi_archivio("{\"extra\": \"\\ud83d\\u0041\"}").error,
+            "lone leading surrogate in hex escape at line 1 column 23");
   EXPECT_EQ(model::leggi_archivio("{\"extra\": \"\\u12g4\"}").error,
             "invalid escape at line 1 column 16");
   EXPECT_FALSE(model::leggi_archivio("{\"extra\": \"a\x01\"}").ok());

@@ -8,6 +8,25 @@ using model::percorso_relativo;
 
 namespace {
 
+TEST(StessoPercorso, NomePerNomeConEntrambiISeparatori) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool uguali;
+  } casi[] = {
+      {"/home/u/.config/x/lavori.json", "/home/u/.config/x\\lavori.json", true},
+      {"/home/u/x/", "/home/u/x", true},
+      {"/home/u//x", "\\home\\u\\x", true},
+      {"C:\\Dati\\lavori.json", "c:/Dati/lavori.json", true},
+      {"\\\\server\\share\\a", "//server/share/a", true},
+      {"/home/u/x", "/home/u/X", false},
+      {"/home/u/x", "home/u/x", false},
+      {"/home/u/x", "/home/u/x/y", false},
+      {"C:\\a", "D:\\a", false},
+  };
+  for (const auto& c : casi) EXPECT_EQ(model::stesso_percorso(c.a, c.b), c.uguali) << c.a << " | " << c.b;
+}
+
 TEST(CartellaLavoro, RegoleDiUnione) {
   const struct {
     const char* base;

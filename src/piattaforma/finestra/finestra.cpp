@@ -1,5 +1,6 @@
 #include "piattaforma/finestra/finestra.h"
 #include "piattaforma/finestra/scadenza.h"
+#include "piattaforma/risveglio.h"
 
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
@@ -25,6 +26,10 @@ void errore_glfw(int codice, const char* descrizione) {
   g_ultimo_errore = std::string(descrizione ? descrizione : "errore sconosciuto") + " (GLFW " +
                     std::to_string(codice) + ")";
 }
+
+// Set by every callback: the wake-up came from the window system, not from a worker.
+bool g_input = false;
+CodaInput* g_coda = nullptr;
 
 class TextureGl : public Texture {
  public:
@@ -80,9 +85,7 @@ class ServiziGlfw : public ServiziUi {
  private:
   // While a dialog ran, the window saw no button releases: forget what was held.
   std::optional<std::string> dopo_dialogo(std::optional<std::string> r) {
-    ImGuiIO& io = ImGui::GetIO();
-    for (bool& b : io.MouseDown) b = false;
-    for (bool& k : io.KeysDown) k = false;
+    if (g_coda) g_coda->svuota(ImGui::GetIO());
     scadenza_->richiedi(std::chrono::milliseconds(0));
     return r;
   }
@@ -91,18 +94,33 @@ class ServiziGlfw : public ServiziUi {
   std::shared_ptr<Scadenza> scadenza_;
 };
 
-// Every input event asks for a couple of frames more: the toolkit settles hover and popups
-// over the frames that follow an event.
-std::atomic<int> g_frame_dopo_input{0};
-void segna_input() { g_frame_dopo_input = 3; }
-void cb_tasto(GLFWwindow*, int, int, int, int) { segna_input(); }
-void cb_carattere(GLFWwindow*, unsigned int) { segna_input(); }
-void cb_bottone(GLFWwindow*, int, int, int) { segna_input(); }
-void cb_cursore(GLFWwindow*, double, double) { segna_input(); }
-void cb_rotella(GLFWwindow*, double, double) { segna_input(); }
-void cb_entra(GLFWwindow*, int) { segna_input(); }
-void cb_fuoco(GLFWwindow*, int) { segna_input(); }
-void cb_dimensione(GLFWwindow*, int, int) { segna_input(); }
+void cb_tasto(GLFWwindow*, int tasto, int, int azione, int) {
+  g_input = true;
+  // A held key repeats in the toolkit from its own timing; the repeat only wakes the loop.
+  if (g_coda && azione != GLFW_REPEAT) g_coda->tasto(tasto, azione == GLFW_PRESS);
+}
+void cb_bottone(GLFWwindow*, int bottone, int azione, int) {
+  g_input = true;
+  if (g_coda) g_coda->bottone_mouse(bottone, azione == GLFW_PRESS);
+}
+void cb_carattere(GLFWwindow* w, unsigned int c) {
+  g_input = true;
+  ImGui_ImplGlfw_CharCallback(w, c);
+}
+void cb_rotella(GLFWwindow* w, double x, double y) {
+  g_input = true;
+  ImGui_ImplGlfw_ScrollCallback(w, x, y);
+}
+void cb_entra(GLFWwindow* w, int dentro) {
+  g_input = true;
+  ImGui_ImplGlfw_CursorEnterCallback(w, dentro);
+}
+void cb_fuoco(GLFWwindow* w, int fuoco) {
+  g_input = true;
+  ImGui_ImplGlfw_WindowFocusCallback(w, fuoco);
+}
+void cb_cursore(GLFWwindow*, double, double) { g_input = true; }
+void cb_dimensione(GLFWwindow*, int, int) { g_input = true; }
 
 }  // namespace
 
@@ -137,7 +155,8 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   glfwMakeContextCurrent(w);
   glfwSwapInterval(1);
 
-  // Our callbacks first: the toolkit's backend chains to them.
+  // Ours, not the backend's: keys and buttons go through the queue, the rest on to the
+  // backend; every one marks the wake-up as input.
   glfwSetKeyCallback(w, cb_tasto);
   glfwSetCharCallback(w, cb_carattere);
   glfwSetMouseButtonCallback(w, cb_bottone);
@@ -152,7 +171,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // widget memory in memory only
   io.LogFilename = nullptr;
-  if (!ImGui_ImplGlfw_InitForOpenGL(w, true) || !ImGui_ImplOpenGL3_Init("#version 130")) {
+  if (!ImGui_ImplGlfw_InitForOpenGL(w, false) || !ImGui_ImplOpenGL3_Init("#version 130")) {
     ImGui::DestroyContext(ctx);
     glfwDestroyWindow(w);
     glfwTerminate();
@@ -170,27 +189,23 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   }
   std::unique_ptr<Cliente> cliente = crea(servizi, densita);
 
+  CodaInput coda;
+  coda.modificatori.ctrl[0] = GLFW_KEY_LEFT_CONTROL;
+  coda.modificatori.ctrl[1] = GLFW_KEY_RIGHT_CONTROL;
+  coda.modificatori.shift[0] = GLFW_KEY_LEFT_SHIFT;
+  coda.modificatori.shift[1] = GLFW_KEY_RIGHT_SHIFT;
+  coda.modificatori.alt[0] = GLFW_KEY_LEFT_ALT;
+  coda.modificatori.alt[1] = GLFW_KEY_RIGHT_ALT;
+#ifndef _WIN32
+  coda.modificatori.super[0] = GLFW_KEY_LEFT_SUPER;
+  coda.modificatori.super[1] = GLFW_KEY_RIGHT_SUPER;
+#endif
+  g_coda = &coda;
+  Assestamento assestamento;
+
   GLFWcursor* mirino = nullptr;
   bool mirino_attivo = false;
-  const auto massimo = std::chrono::seconds(5);
-  while (!glfwWindowShouldClose(w)) {
-    const auto adesso = Orologio::now();
-    auto fino = adesso + massimo;
-    if (auto p = scadenza->prossima()) fino = std::min(fino, *p);
-    if (g_frame_dopo_input > 0) fino = adesso;
-    if (fino > adesso)
-      glfwWaitEventsTimeout(std::chrono::duration<double>(fino - adesso).count());
-    else
-      glfwPollEvents();
-    if (glfwWindowShouldClose(w)) break;
-    // A wake-up that came before the deadline without input (another thread moved the
-    // deadline later than now) waits again.
-    const auto dopo = Orologio::now();
-    auto p = scadenza->prossima();
-    if (g_frame_dopo_input <= 0 && p && *p > dopo && dopo < adesso + massimo) continue;
-    if (g_frame_dopo_input > 0) --g_frame_dopo_input;
-    scadenza->azzera();
-
+  auto frame = [&] {
     ImGui_ImplOpenGL3_NewFrame();
     // The backend knows only the toolkit's own shapes: the crosshair is set here, and the
     // backend is kept from overriding it for this frame.
@@ -204,18 +219,42 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
       mirino_attivo = false;
     }
     ImGui_ImplGlfw_NewFrame();
+    coda.applica(io);  // after the backend, which reads the buttons' live state
     ImGui::NewFrame();
     cliente->aggiorna_frame();
     ImGui::Render();
+  };
+
+  const auto massimo = std::chrono::seconds(5);
+  while (!glfwWindowShouldClose(w)) {
+    const auto adesso = Orologio::now();
+    auto fino = adesso + massimo;
+    if (auto p = scadenza->prossima()) fino = std::min(fino, *p);
+    g_input = false;
+    if (fino > adesso)
+      glfwWaitEventsTimeout(std::chrono::duration<double>(fino - adesso).count());
+    else
+      glfwPollEvents();
+    if (glfwWindowShouldClose(w)) break;
+    // A wake-up that came before the deadline without input (another thread moved the
+    // deadline later than now) waits again.
+    const auto dopo = Orologio::now();
+    auto p = scadenza->prossima();
+    if (!g_input && p && *p > dopo && dopo < adesso + massimo) continue;
+    scadenza->azzera();
+
+    risveglio(assestamento, &coda, frame);
     int fw = 0, fh = 0;
     glfwGetFramebufferSize(w, &fw, &fh);
     glViewport(0, 0, fw, fh);
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    const ImVec4 fondo = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+    glClearColor(fondo.x, fondo.y, fondo.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glfwSwapBuffers(w);
   }
 
+  g_coda = nullptr;
   cliente->all_uscita();
   cliente.reset();  // textures go while the GL context is still there
   ImGui_ImplOpenGL3_Shutdown();

@@ -126,6 +126,7 @@ void Driver::applica_input() {
   io.DeltaTime = dt > 1e-4f ? dt : 1.0f / 60.0f;
   ultimo_frame_ = t;
   primo_frame_ = false;
+  if (coda_) coda_->applica(io);
 
   io.MousePos = mouse_;
   for (int i = 0; i < 5; ++i) io.MouseDown[i] = giu_[i];
@@ -162,6 +163,10 @@ void Driver::frame() {
   ImGui::Render();
   cursore_ = ImGui::GetMouseCursor();
   if (registra_) raccogli();
+}
+
+int Driver::risveglio() {
+  return piattaforma::risveglio(assestamento_, coda_, [this] { frame(); });
 }
 
 void Driver::raccogli() {

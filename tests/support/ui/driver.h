@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "piattaforma/risveglio.h"
 #include "support/ui/servizi_finti.h"
 
 namespace app {
@@ -121,6 +122,12 @@ class Driver {
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
+  // What the window runs when it wakes (input, a worker's repaint, a timer): frames until
+  // the windows are settled and the queued input is fed. Gives the number of frames.
+  int risveglio();
+  // Key and button transitions fed as the window feeds them, one per key a frame (nullptr:
+  // none). Applied before the driver's own input.
+  void usa_coda(piattaforma::CodaInput* coda) { coda_ = coda; }
 
   // Input. Changes take effect at the next frame.
   void muovi_mouse(ImVec2 p) { mouse_ = p; }
@@ -199,6 +206,8 @@ class Driver {
   bool lineare_ = false;
   std::function<void()> scena_;
   std::unique_ptr<Osservatori> oss_;
+  piattaforma::Assestamento assestamento_;
+  piattaforma::CodaInput* coda_ = nullptr;
 
   ImVec2 mouse_{-1e5f, -1e5f};
   bool giu_[5] = {};

@@ -1,0 +1,30 @@
+#include "app/didascalia.h"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "app/griglia.h"
+
+namespace app {
+
+Risposta didascalia(const TestoKarla& t) {
+  ImGuiWindow* w = ImGui::GetCurrentWindow();
+  if (w->SkipItems) return {};
+  const ImVec2 dim = t.misura();
+  const float h = std::max(ImGui::GetFrameHeight(), dim.y);
+  const ImVec2 pos = w->DC.CursorPos;
+  const ImRect bb(pos, ImVec2(pos.x + dim.x, pos.y + h));
+  ImGui::ItemSize(bb.GetSize());
+  if (!ImGui::ItemAdd(bb, 0)) return {};
+  // On a whole pixel: the same rows of ink on every machine.
+  t.disegna(w->DrawList, ImVec2(pos.x, intero(pos.y + (h - dim.y) * 0.5f)));
+  Risposta r;
+  r.min = bb.Min;
+  r.max = bb.Max;
+  r.passato = ImGui::IsItemHovered();
+  r.cliccato_destro = r.passato && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+  return r;
+}
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#pragma once
+// Captions that stand beside a control on the same row.
+#include "app/testo.h"
+
+namespace app {
+
+// `t` on the row of a control one frame high: centred vertically on the frame, so that the
+// caption's letters sit level with the control's text; the cursor takes the whole frame's
+// height.
+Risposta didascalia(const TestoKarla& t);
+
+}  // namespace app

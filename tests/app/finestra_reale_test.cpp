@@ -1,0 +1,95 @@
+// The application in a real window under a private X server, its tiles from a loopback
+// server: what arrives after the first frame reaches the screen with no input at all.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../immagini/fissaggi.h"
+#include "../mappa/widget/supporto.h"
+#include "app/ambiente_app.h"
+#include "app/xvfb.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const TITOLO = "Mappa lavori Vadora  \xC2\xB7  v1.3.2";
+constexpr long MAGENTA = 0xFF00FF;
+
+// Waits for the window; 0 when found and `controllo` holds for it within a minute.
+template <typename F>
+int con_finestra(const std::string& display, F controllo) {
+  return prova_xvfb::in_figlio([&] {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return 1;
+    Window w = 0;
+    const auto fine = prova_xvfb::Orologio::now() + 60s;
+    while (!w && prova_xvfb::Orologio::now() < fine) {
+      w = prova_xvfb::trova_finestra(d, TITOLO);
+      if (!w) std::this_thread::sleep_for(10ms);
+    }
+    int r = w ? (controllo(d, w) ? 0 : 3) : 2;
+    XCloseDisplay(d);
+    return r;
+  });
+}
+
+TEST(FinestraReale, UnTileArrivatoDopoIlPrimoFrameAppareSenzaInput) {
+  prova_xvfb::ServerX x;
+  ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
+  prova_app::UtenteProva u;
+  std::filesystem::create_directories(u.radice() / "archivio");
+  std::filesystem::create_directories(u.cartella_impostazioni());
+  std::ofstream(u.file_impostazioni()) << R"({"controlla_aggiornamenti": false, "archivio_base": ")"
+                                       << (u.radice() / "archivio").string() << R"("})";
+  test_widget::ServerTile tile;
+  const auto png = fissaggi::png(fissaggi::tinta(256, 256, {255, 0, 255, 255}));
+  tile.imposta_risposta([png](const httplib::Request&, httplib::Response& r) {
+    r.set_header("Cache-Control", "max-age=3600");
+    r.set_content(reinterpret_cast<const char*>(png.data()), png.size(), "image/png");
+  });
+  tile.chiudi_cancello();  // no tile before the first frame is on the screen
+
+  const std::filesystem::path errori = u.radice() / "stderr.txt";
+  const pid_t pid = prova_xvfb::avvia(
+      {ML_FINESTRA_PROVA, tile.base("t")},
+      {"HOME=" + u.radice().string(), "XDG_CONFIG_HOME=" + (u.radice() / "config").string(),
+       "XDG_CACHE_HOME=" + (u.radice() / "cache").string(), "DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
+      errori.string());
+  ASSERT_GT(pid, 0);
+
+  // A point of the map, away from the overlay's buttons, banners and the panels.
+  const int px = 500, py = 500;
+  // The first frame is up (the title is set by it) and shows no tile yet.
+  EXPECT_EQ(con_finestra(x.display(), [&](Display* d, Window w) {
+              std::this_thread::sleep_for(200ms);
+              return prova_xvfb::pixel(d, w, px, py) != MAGENTA;
+            }),
+            0)
+      << prova_app::leggi(errori);
+  // The map asks for its tiles; they are served, and nothing touches the window.
+  for (int i = 0; i < 6000 && tile.richieste().empty(); ++i) std::this_thread::sleep_for(5ms);
+  ASSERT_FALSE(tile.richieste().empty()) << prova_app::leggi(errori);
+  tile.apri_cancello();
+  EXPECT_EQ(con_finestra(x.display(), [&](Display* d, Window w) {
+              const auto fine = prova_xvfb::Orologio::now() + 30s;
+              while (prova_xvfb::Orologio::now() < fine) {
+                if (prova_xvfb::pixel(d, w, px, py) == MAGENTA) return true;
+                std::this_thread::sleep_for(20ms);
+              }
+              return false;
+            }),
+            0)
+      << "the tile never reached the screen\n"
+      << prova_app::leggi(errori);
+
+  con_finestra(x.display(), [](Display* d, Window w) {
+    prova_xvfb::chiedi_chiusura(d, w);
+    return true;
+  });
+  const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
+  ASSERT_TRUE(stato.has_value()) << prova_app::leggi(errori);
+  EXPECT_EQ(*stato, 0) << prova_app::leggi(errori);
+}
+
+}  // namespace
