@@ -195,7 +195,13 @@ TEST_F(Impost, FileIllegibileDettoAllAvvio) {
   avviso.reset();
   carica_impostazioni(&avviso);
   ASSERT_TRUE(avviso.has_value());
+#ifdef _WIN32
+  // The system's text is in the system's language: there only its number is checked.
+  EXPECT_EQ(avviso->rfind("Impossibile leggere le impostazioni (", 0), 0u) << *avviso;
+  EXPECT_NE(avviso->find(" (os error 5)): sono in uso le impostazioni predefinite."), std::string::npos) << *avviso;
+#else
   EXPECT_EQ(*avviso, testo_impostazioni_perse("Is a directory (os error 21)", bak));
+#endif
 }
 
 class Migrazione : public CartellaProva {
