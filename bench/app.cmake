@@ -3,7 +3,8 @@
 ml_bench(bench_app_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/frame.cpp DEPS ml_test_ui)
 target_include_directories(bench_app_frame PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
 ml_bench(bench_app_avvio SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/avvio.cpp DEPS X11)
-target_include_directories(bench_app_avvio PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(bench_app_avvio PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src
+  ${PROJECT_BINARY_DIR}/src/generato)
 add_dependencies(bench_app_avvio vadora-lavori)
 target_compile_definitions(bench_app_avvio PRIVATE ML_PROGRAMMA="$<TARGET_FILE:vadora-lavori>")
 # The side panel alone: steady frames with many jobs, and the rebuilds of its sorted list.

@@ -1,6 +1,6 @@
 // Reading and writing the data file with 10,000 and 100,000 jobs. Prints
-// "name: value unit" lines; leaves lavori_10000.json in the given folder for the
-// comparison with Python.
+// "name: value unit" lines; leaves lavori_10000.json and lavori_100000.json in the given
+// folder for the comparison with Python.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "model/archivio.h"
 #include "model/file_dati.h"
 #include "piattaforma/file.h"
-#include "piattaforma/utf8.h"
+#include "testo/utf8.h"
 
 namespace fs = std::filesystem;
 using Orologio = std::chrono::steady_clock;
@@ -75,7 +75,7 @@ double migliore_ms(int volte, F f) {
 double lettura_ms(const fs::path& p, int volte) {
   return migliore_ms(volte, [&] {
     const auto l = piattaforma::leggi_file(p);
-    if (l.esito != piattaforma::Lettura::Letto || !piattaforma::utf8_valido(l.contenuto)) std::abort();
+    if (l.esito != piattaforma::Lettura::Letto || !testo::utf8_valido(l.contenuto)) std::abort();
     auto r = model::leggi_archivio(l.contenuto);
     if (!r.ok()) std::abort();
     model::normalizza_archivio(*r.value);

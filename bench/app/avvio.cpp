@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/ambiente_app.h"
+#include "app/versione.h"
 #include "app/xvfb.h"
 
 using namespace std::chrono_literals;
@@ -14,7 +15,7 @@ int main() {
     std::fprintf(stderr, "Xvfb did not start\n");
     return 1;
   }
-  const std::string titolo = "Mappa lavori Vadora  \xC2\xB7  v1.3.2";
+  const std::string titolo = std::string("Mappa lavori Vadora  \xC2\xB7  v") + app::VERSIONE;
   std::vector<double> tempi;
   for (int i = 0; i < 5; ++i) {
     prova_app::UtenteProva u;

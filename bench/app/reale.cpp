@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/ambiente_app.h"
+#include "app/versione.h"
 #include "app/xvfb.h"
 #include "mappa/strati.h"
 #include "mappa/widget/cache_disco.h"
@@ -144,7 +145,7 @@ struct Figure {
 int misura(const std::string& display, pid_t pid, bool pan, bool idle, int fd) {
   Display* d = XOpenDisplay(display.c_str());
   if (!d) return 1;
-  const std::string titolo = "Mappa lavori Vadora  \xC2\xB7  v1.3.2";
+  const std::string titolo = std::string("Mappa lavori Vadora  \xC2\xB7  v") + app::VERSIONE;
   Window w = 0;
   const auto fine = prova_xvfb::Orologio::now() + 120s;
   while (!w && prova_xvfb::Orologio::now() < fine) {

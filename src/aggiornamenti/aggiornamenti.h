@@ -11,6 +11,7 @@
 #include <string_view>
 #include <variant>
 
+#include "app/versione.h"
 #include "piattaforma/file.h"
 #include "piattaforma/canale.h"
 #include "piattaforma/servizi_ui.h"
@@ -43,6 +44,8 @@ struct ParametriAggiornamento {
   // A download of unknown size stops here, so a server cannot fill the disk.
   std::uint64_t limite_senza_dimensione = 512ull * 1024u * 1024u;
   std::optional<std::string> file_ca;
+  // What a release is compared with: the running program's version.
+  std::string versione_installata = app::VERSIONE;
   // The running executable's path; empty: ask the system.
   std::function<std::optional<std::filesystem::path>()> eseguibile;
   // The swap's file operations; empty: the system's.
@@ -128,7 +131,7 @@ struct MessaggioAggiornamento {
 using CanaleAggiornamenti = piattaforma::Canale<MessaggioAggiornamento>;
 using RicevitoreAggiornamenti = std::optional<CanaleAggiornamenti::Ricevitore>;
 
-// The agent of every request of the subsystem: user agent "VadoraLavori/1.3.2", one
+// The agent of every request of the subsystem: user agent "VadoraLavori/<version>", one
 // time-out for the whole exchange, error statuses as ordinary replies.
 rete::Opzioni agente_http(std::chrono::milliseconds scadenza);
 

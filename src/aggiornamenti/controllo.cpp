@@ -4,8 +4,7 @@
 #include "aggiornamenti/release_json.h"
 #include "aggiornamenti/repository.h"
 #include "aggiornamenti/versione_release.h"
-#include "app/versione.h"
-#include "piattaforma/utf8.h"
+#include "testo/utf8.h"
 
 namespace aggiornamenti {
 
@@ -68,7 +67,7 @@ MessaggioAggiornamento controlla_release(std::string_view repository, const Para
   }
 
   if (!r.ok()) return errore(r.errore->testo);
-  if (!piattaforma::utf8_valido(r.corpo)) return errore("la risposta non è testo UTF-8 valido");
+  if (!testo::utf8_valido(r.corpo)) return errore("la risposta non è testo UTF-8 valido");
   auto letta = leggi_release(r.corpo);
   if (!letta) return errore("Risposta non valida: " + letta.error);
   const ApiRelease& rel = *letta.value;
@@ -93,7 +92,7 @@ MessaggioAggiornamento controlla_release(std::string_view repository, const Para
   info.dimensione = eseguibile->size;
   info.solo_https = agente.solo_https;
 
-  if (versione_piu_recente(info.versione))
+  if (versione_piu_recente_di(info.versione, parametri.versione_installata))
     return MessaggioAggiornamento{MessaggioAggiornamento::Disponibile{std::move(info)}};
   return MessaggioAggiornamento{MessaggioAggiornamento::Aggiornato{std::move(info.versione)}};
 }

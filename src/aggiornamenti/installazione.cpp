@@ -7,8 +7,8 @@
 #include "piattaforma/file.h"
 #include "piattaforma/file_in_scrittura.h"
 #include "piattaforma/processi.h"
-#include "piattaforma/utf8.h"
-#include "rete/testo.h"
+#include "testo/utf8.h"
+#include "testo/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -20,12 +20,12 @@ fs::path con_suffisso(const fs::path& p, std::string_view suffisso) {
   return r;
 }
 
-std::optional<std::string> hash_atteso(std::string_view testo) {
+std::optional<std::string> hash_atteso(std::string_view riga) {
   std::size_t i = 0;
   std::size_t inizio = std::string_view::npos;
-  while (i < testo.size()) {
+  while (i < riga.size()) {
     const std::size_t prima = i;
-    const bool spazio = rete::spazio_unicode(rete::decodifica_utf8(testo, i));
+    const bool spazio = testo::spazio_unicode(testo::decodifica_utf8(riga, i));
     if (inizio == std::string_view::npos) {
       if (!spazio) inizio = prima;
     } else if (spazio) {
@@ -34,7 +34,7 @@ std::optional<std::string> hash_atteso(std::string_view testo) {
     }
   }
   if (inizio == std::string_view::npos) return std::nullopt;
-  std::string pezzo(testo.substr(inizio, i - inizio));
+  std::string pezzo(riga.substr(inizio, i - inizio));
   // Only ASCII letters can take part in a hexadecimal digest.
   for (char& c : pezzo)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -181,7 +181,7 @@ Installazione esegui_installazione(const InfoRelease& release, std::atomic<std::
   agente_sha.limite_corpo = LIMITE_SHA256;
   const auto sha = rete::leggi(*release.url_sha256, agente_sha);
   // Whatever body comes back, with any status, is the checksum text.
-  if (!sha.ok() || !piattaforma::utf8_valido(sha.corpo)) return scarta_e_fallisci(nuovo, illeggibile);
+  if (!sha.ok() || !testo::utf8_valido(sha.corpo)) return scarta_e_fallisci(nuovo, illeggibile);
   const auto atteso = hash_atteso(sha.corpo);
   if (!atteso) return scarta_e_fallisci(nuovo, illeggibile);
   if (sha256_esadecimale(digest.fine()) != *atteso)

@@ -18,7 +18,7 @@ namespace aggiornamenti {
 std::filesystem::path con_suffisso(const std::filesystem::path& p, std::string_view suffisso);
 
 // The first piece of a checksum text between Unicode white space, lower-cased.
-std::optional<std::string> hash_atteso(std::string_view testo);
+std::optional<std::string> hash_atteso(std::string_view riga);
 
 // 64 lower-case hexadecimal digits.
 std::string sha256_esadecimale(const std::array<std::uint8_t, 32>& digest);

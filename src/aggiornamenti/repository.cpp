@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "rete/testo.h"
+#include "testo/utf8.h"
 
 namespace aggiornamenti {
 
@@ -22,7 +22,7 @@ bool https(std::string_view schema) {
 }  // namespace
 
 EsitoIndirizzi indirizzi_repository(std::string_view testo) {
-  std::string_view t = rete::rifila(testo);
+  std::string_view t = testo::rifila(testo);
   while (!t.empty() && t.back() == '/') t.remove_suffix(1);
   while (t.size() >= 4 && t.substr(t.size() - 4) == ".git") t.remove_suffix(4);
 

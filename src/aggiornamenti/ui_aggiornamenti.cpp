@@ -14,6 +14,7 @@
 #include "app/griglia.h"
 #include "app/stile.h"
 #include "app/versione.h"
+#include "testo/utf8.h"
 
 namespace aggiornamenti {
 namespace {
@@ -33,14 +34,10 @@ void spazio(float h) { ImGui::Dummy(ImVec2(0.0f, h)); }
 
 bool piu_tardi() { return app::bottone(app::testo_bottone("Più tardi")).mostra().cliccato; }
 
-bool solo_spazi(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
-}
-
 void disponibile(const InfoRelease& rel, RichiesteAggiornamento& r, piattaforma::ServiziUi* servizi) {
   titolo("\U0001F195 Versione " + rel.versione + " disponibile");
   app::suggerimento(std::string("Versione installata: ") + app::VERSIONE);
-  if (!solo_spazi(rel.descrizione)) {
+  if (!testo::solo_spazi(rel.descrizione)) {
     spazio(6.0f);
     // The child keeps at most 220 points and scrolls beyond them.
     const float h = std::min(220.0f, testo_karla(rel.descrizione, app::ruolo::CORPO, app::NERO)

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "app/versione.h"
-#include "rete/testo.h"
+#include "testo/utf8.h"
 
 namespace aggiornamenti {
 
@@ -30,7 +29,7 @@ std::optional<std::uint64_t> PartiVersione::prossima() {
 }
 
 std::vector<std::uint64_t> analizza_versione(std::string_view testo) {
-  std::string_view t = rete::rifila(testo);
+  std::string_view t = testo::rifila(testo);
   while (!t.empty() && (t.front() == 'v' || t.front() == 'V')) t.remove_prefix(1);
   const auto taglio = t.find_first_of("-+");
   if (taglio != std::string_view::npos) t = t.substr(0, taglio);
@@ -51,7 +50,5 @@ bool versione_piu_recente_di(std::string_view tag, std::string_view attuale) {
   }
   return false;
 }
-
-bool versione_piu_recente(std::string_view tag) { return versione_piu_recente_di(tag, app::VERSIONE); }
 
 }  // namespace aggiornamenti

@@ -25,9 +25,7 @@ inline PartiVersione parti_versione(std::string_view testo) { return PartiVersio
 // Trimmed, leading "v"/"V" removed, cut at the first "-" or "+", then the pieces' values.
 std::vector<std::uint64_t> analizza_versione(std::string_view testo);
 
-// True when `tag` is newer than the running version.
-bool versione_piu_recente(std::string_view tag);
-// The same against any version (for tests and for the rule itself).
+// True when `tag` is newer than `attuale`.
 bool versione_piu_recente_di(std::string_view tag, std::string_view attuale);
 
 }  // namespace aggiornamenti

@@ -2,7 +2,7 @@
 #include <thread>
 
 #include "anteprime/anteprime.h"
-#include "piattaforma/utf8.h"
+#include "testo/utf8.h"
 
 namespace anteprime {
 
@@ -69,7 +69,7 @@ void ricevi_anteprime(CacheAnteprime& cache, piattaforma::ServiziUi& servizi) {
     StatoAnteprima s{TipoAnteprima::Fallita, nullptr};
     if (r->immagine && r->immagine->larghezza > 0 && r->immagine->altezza > 0) {
       const immagini::Immagine& img = *r->immagine;
-      s.texture = servizi.crea_texture("anteprima:" + piattaforma::utf8_sostituito(r->percorso), img.larghezza, img.altezza,
+      s.texture = servizi.crea_texture("anteprima:" + testo::utf8_sostituito(r->percorso), img.larghezza, img.altezza,
                                        img.rgba.data());
       if (s.texture) s.tipo = TipoAnteprima::Pronta;
     }

@@ -1,5 +1,6 @@
 #include "anteprime/anteprime.h"
 #include "model/percorsi.h"
+#include "testo/utf8.h"
 
 namespace anteprime {
 namespace {
@@ -17,8 +18,8 @@ bool assoluto_windows(std::string_view p) {
 
 std::optional<std::string> sorgente_anteprima(std::string_view archivio_base, const model::Lavoro& l) {
   std::optional<std::string> cartella;
-  if (!model::taglia_spazi(l.cartella).empty()) cartella = model::cartella_lavoro(archivio_base, l.cartella);
-  const std::string_view i = model::taglia_spazi(l.immagine);
+  if (!testo::rifila(l.cartella).empty()) cartella = model::cartella_lavoro(archivio_base, l.cartella);
+  const std::string_view i = testo::rifila(l.immagine);
   if (i.empty()) return cartella;
   if (assoluto_windows(i) || !cartella) return std::string(i);
   // The Windows join: cartella_lavoro with the folder as its base follows those rules.

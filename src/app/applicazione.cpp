@@ -20,6 +20,7 @@
 #include "model/file_dati.h"
 #include "model/impostazioni.h"
 #include "ricerca/barra_superiore.h"
+#include "testo/utf8.h"
 
 namespace app {
 namespace {
@@ -185,7 +186,7 @@ double zoom_iniziale(double z) {
 }
 
 std::string titolo_finestra(const std::string& titolo) {
-  std::string_view t = model::taglia_spazi(titolo);
+  std::string_view t = testo::rifila(titolo);
   if (t.empty()) t = NOME_APPLICAZIONE;
   std::string out(t);
   out += "  \xC2\xB7  v";  // two blanks, a middle dot, two blanks

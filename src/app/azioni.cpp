@@ -6,6 +6,7 @@
 #include "mappa/widget/proiezione.h"
 #include "model/percorsi.h"
 #include "piattaforma/file.h"
+#include "testo/utf8.h"
 
 namespace app {
 namespace {
@@ -20,7 +21,7 @@ void apri_cartella_di(Applicazione& app, std::uint64_t id) {
   app.selezione = id;
   const model::Lavoro* l = trova_lavoro(app, id);
   if (!l) return;
-  if (model::taglia_spazi(l->cartella).empty()) {
+  if (testo::rifila(l->cartella).empty()) {
     app.messaggio = DialogoMessaggio{"Il lavoro «" + model::titolo_lavoro(*l) +
                                          "» non ha una cartella associata.\nUsa «Modifica» per impostarla.",
                                      std::nullopt};

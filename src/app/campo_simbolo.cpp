@@ -10,7 +10,7 @@
 
 #include "app/stile.h"
 #include "app/testo.h"
-#include "model/archivio.h"
+#include "testo/utf8.h"
 
 namespace app {
 
@@ -18,29 +18,6 @@ namespace {
 
 constexpr const char* SUGGERIMENTO_CAMPO = "Testo libero (max 3 caratteri), es. «A», «C4», «EV»";
 constexpr const char* SUGGERIMENTO_NESSUNO = "Nessun simbolo (punto bianco)";
-
-bool continuazione(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-// Decodes the code point that starts at `i` and returns its length in bytes; a
-// malformed sequence counts as one byte so that trimming never splits a character.
-std::size_t decodifica(std::string_view s, std::size_t i, char32_t& c) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  std::size_t n = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > s.size()) {
-    c = 0xFFFD;
-    return 1;
-  }
-  c = n == 1 ? b0 : n == 2 ? (b0 & 0x1F) : n == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (std::size_t k = 1; k < n; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if (!continuazione(b)) {
-      c = 0xFFFD;
-      return 1;
-    }
-    c = (c << 6) | (b & 0x3F);
-  }
-  return n;
-}
 
 // Per call of the field: counts the characters accepted since the text state last
 // changed. Typed characters are inserted one by one (the state changes after each),
@@ -78,9 +55,10 @@ int richiamo_campo(ImGuiInputTextCallbackData* d) {
     return 0;
   }
   if (d->EventFlag == ImGuiInputTextFlags_CallbackEdit) {
-    const std::string_view testo(d->Buf, static_cast<std::size_t>(d->BufTextLen));
-    const std::string rifilato = rifila_spazi(testo);
-    if (rifilato.size() != testo.size()) {
+    const std::string_view contenuto(d->Buf, static_cast<std::size_t>(d->BufTextLen));
+    // A copy: the buffer is rewritten below.
+    const std::string rifilato(testo::rifila(contenuto));
+    if (rifilato.size() != contenuto.size()) {
       d->DeleteChars(0, d->BufTextLen);
       d->InsertChars(0, rifilato.data(), rifilato.data() + rifilato.size());
     }
@@ -133,20 +111,6 @@ std::string_view simbolo_mostrato(std::string_view simbolo) {
   return simbolo.empty() ? std::string_view("\u25CF") : simbolo;
 }
 
-std::size_t conta_caratteri(std::string_view utf8) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    char32_t c;
-    i += decodifica(utf8, i, c);
-    ++n;
-  }
-  return n;
-}
-
-std::string rifila_spazi(std::string_view s) { return std::string(model::taglia_spazi(s)); }
-
-bool vuoto_o_spazi(std::string_view s) { return rifila_spazi(s).empty(); }
-
 std::size_t caratteri_inseribili(std::size_t lunghezza, std::size_t selezionati,
                                  std::size_t da_inserire, std::size_t massimo) {
   const std::size_t resto = lunghezza - std::min(selezionati, lunghezza);
@@ -167,7 +131,7 @@ bool campo_simbolo(std::string& simbolo, std::string_view sale) {
                        richiamo_campo, &lim)) {
     // The edit callback trims the field's own buffer; this keeps the bound text trimmed
     // also when the toolkit reports a change by another way.
-    simbolo = rifila_spazi(simbolo);
+    simbolo = std::string(testo::rifila(simbolo));
     cambiato = true;
   }
   testo_al_passaggio(SUGGERIMENTO_CAMPO);

@@ -20,13 +20,6 @@ inline constexpr std::array<std::string_view, 14> SIMBOLI_PREDEFINITI = {
 // What the picker shows for an entry: the symbol itself, "●" for the empty one.
 std::string_view simbolo_mostrato(std::string_view simbolo);
 
-// Number of Unicode code points of a UTF-8 text (a malformed byte counts as one).
-std::size_t conta_caratteri(std::string_view utf8);
-
-// The text without Unicode white space at either end.
-std::string rifila_spazi(std::string_view utf8);
-bool vuoto_o_spazi(std::string_view utf8);
-
 // How many of `da_inserire` characters an insertion may keep so that a text of
 // `lunghezza` characters, `selezionati` of which the insertion replaces, ends with at
 // most `massimo`. A text already longer than the limit accepts nothing but keeps its

@@ -20,7 +20,7 @@
 #include "model/file_dati.h"
 #include "model/impostazioni.h"
 #include "piattaforma/file.h"
-#include "piattaforma/utf8.h"
+#include "testo/utf8.h"
 
 namespace app {
 
@@ -60,7 +60,7 @@ void riga_archivio(Applicazione& app) {
   ImGui::SameLine();
   if (bottone_testo("Sfoglia\u2026", "sfoglia_archivio").cliccato && app.servizi) {
     if (auto scelta = app.servizi->scegli_cartella("Cartella base archivio", std::nullopt))
-      app.impostazioni.archivio_base = piattaforma::utf8_sostituito(*scelta);
+      app.impostazioni.archivio_base = testo::utf8_sostituito(*scelta);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "testo/utf8.h"
+
 namespace app {
 
 namespace {
@@ -25,24 +27,6 @@ void minuscole_icu(std::string& fuori, std::string_view testo) {
   fuori.append(U_FAILURE(err) ? testo : std::string_view(scratch));
 }
 
-void aggiungi_utf8(std::string& s, char32_t c) {
-  if (c < 0x80) {
-    s.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    s.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    s.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    s.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    s.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // The lower case of every two-byte character (U+0080 to U+07FF) whose mapping is one
 // character and needs no context, taken from ICU itself; 0 for the others (capital sigma,
 // whose form depends on its neighbours, and the few that become two characters), which
@@ -55,16 +39,12 @@ struct TabellaDueByte {
       if (c == 0x3A3) continue;
       u.clear();
       l.clear();
-      aggiungi_utf8(u, c);
+      testo::aggiungi_utf8(u, c);
       minuscole_icu(l, u);
-      const char* p = l.data();
-      char32_t m = 0;
-      const auto b = static_cast<unsigned char>(l.empty() ? 0 : l[0]);
-      std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      if (l.empty() || l.size() != n) continue;
-      m = n == 1 ? b : static_cast<char32_t>(b & (0xFF >> (n + 1)));
-      for (std::size_t i = 1; i < n; ++i) m = (m << 6) | (static_cast<unsigned char>(p[i]) & 0x3F);
-      minuscola[c] = m;
+      if (l.empty()) continue;
+      std::size_t n = 0;
+      const char32_t m = testo::decodifica_utf8(l, n);
+      if (n == l.size()) minuscola[c] = m;
     }
   }
 };

@@ -26,6 +26,7 @@
 #include "piattaforma/file.h"
 #include "piattaforma/servizi_ui.h"
 #include "ricerca/ricerca.h"
+#include "testo/utf8.h"
 
 namespace app {
 
@@ -253,7 +254,7 @@ void campi_modulo(const Applicazione& app, ModuloLavoro& m, const DatiModulo& d,
     riga_indirizzo(m, d, r);
     riga("Cartella");
     riga_cartella(m, r);
-    if (!vuoto_o_spazi(m.lavoro.cartella)) {
+    if (!testo::solo_spazi(m.lavoro.cartella)) {
       riga("");
       riga_stato_cartella(app, m);
     }
@@ -300,7 +301,7 @@ std::optional<std::string> inizio_sfoglia(const Applicazione& app, const std::st
 }
 
 std::optional<std::string> inizio_immagine(const Applicazione& app, const std::string& cartella) {
-  if (vuoto_o_spazi(cartella)) return std::nullopt;
+  if (testo::solo_spazi(cartella)) return std::nullopt;
   std::string p = cartella_di(app, cartella);
   if (cartella_esistente(p)) return p;
   return std::nullopt;
@@ -318,13 +319,13 @@ std::optional<std::string> ultimo_componente(const std::string& percorso) {
 
 void cartella_scelta(Applicazione& app, model::Lavoro& l, const std::string& scelta) {
   l.cartella = percorso_relativo(app.impostazioni.archivio_base, scelta);
-  if (vuoto_o_spazi(l.nome)) {
+  if (testo::solo_spazi(l.nome)) {
     if (auto n = ultimo_componente(scelta)) l.nome = *n;
   }
 }
 
 void immagine_scelta(Applicazione& app, model::Lavoro& l, const std::string& scelta) {
-  if (!vuoto_o_spazi(l.cartella))
+  if (!testo::solo_spazi(l.cartella))
     l.immagine = percorso_relativo(cartella_di(app, l.cartella), scelta);
   else
     l.immagine = piattaforma::testo_da_percorso(piattaforma::percorso_da_testo(scelta));
@@ -418,7 +419,7 @@ void finestra_modulo(Applicazione& app) {
 
 void salva_modulo(Applicazione& app) {
   if (!app.modulo) return;
-  if (vuoto_o_spazi(app.modulo->lavoro.nome)) {
+  if (testo::solo_spazi(app.modulo->lavoro.nome)) {
     app.modulo->errore = NOME_MANCANTE;
     return;
   }

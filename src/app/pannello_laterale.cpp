@@ -18,6 +18,7 @@
 #include "app/testo.h"
 #include "app/dati_app.h"
 #include "app/versione.h"
+#include "testo/utf8.h"
 
 namespace app {
 
@@ -289,7 +290,7 @@ void pannello_laterale(std::vector<AzioneUi>& azioni, Applicazione& app) {
   const float w = ImGui::GetContentRegionAvail().x;
   spazio(30.0f);
   for (const std::string* s : {&app.impostazioni.titolo, &app.impostazioni.sottotitolo}) {
-    const std::string_view t = model::taglia_spazi(*s);
+    const std::string_view t = testo::rifila(*s);
     if (t.empty()) continue;
     TestoKarla titolo = testo_karla(t, ruolo::TITOLO_LAVORO, NERO).con_larghezza(w);
     // Wrapped at blanks; where a single word has no room, one row cut with "…" instead of
@@ -317,7 +318,7 @@ void pannello_laterale(std::vector<AzioneUi>& azioni, Applicazione& app) {
   righe_lista(elenco, app, locali);
   ImGui::EndChild();
   separatore();
-  const std::string_view titolo = model::taglia_spazi(app.impostazioni.titolo);
+  const std::string_view titolo = testo::rifila(app.impostazioni.titolo);
   const std::string piede =
       std::string(titolo.empty() ? std::string_view(NOME_APPLICAZIONE) : titolo) + " \xC2\xB7 versione " +
       VERSIONE;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "versione_progetto.h"
+
 namespace app {
-inline constexpr const char* VERSIONE = "1.3.2";
-inline constexpr const char* AGENTE_UTENTE = "VadoraLavori/1.3.2";
+inline constexpr const char* VERSIONE = ML_VERSIONE;
+inline constexpr const char* AGENTE_UTENTE = "VadoraLavori/" ML_VERSIONE;
 inline constexpr const char* NOME_APPLICAZIONE = "Mappa lavori Vadora";
 // The window's class (X11 WM_CLASS) and the name GTK gives the process: one short name, the
 // StartupWMClass of the desktop entry, so that a taskbar groups every window of the program.

@@ -243,6 +243,11 @@ void AtlantePin::carica(piattaforma::ServiziUi& servizi) {
   }
 }
 
+ImTextureID AtlantePin::texture(int aspetto) const {
+  const Pagina& p = pagine_[static_cast<std::size_t>(aspetti_[static_cast<std::size_t>(aspetto)].pagina)];
+  return p.texture ? p.texture->id() : ImTextureID{};
+}
+
 void AtlantePin::disegna(ImDrawList* painter, int aspetto, float x, float y) const {
   const Aspetto& a = aspetti_[static_cast<std::size_t>(aspetto)];
   const Pagina& p = pagine_[static_cast<std::size_t>(a.pagina)];

@@ -39,7 +39,10 @@ class AtlantePin {
   // a page's texture is replaced only while no draw data of the frame names it.
   void carica(piattaforma::ServiziUi& servizi);
 
-  // One quad for the look `aspetto` with its tip at (x, y).
+  // The texture of the look's page (after carica).
+  ImTextureID texture(int aspetto) const;
+  // One quad for the look `aspetto` with its tip at (x, y), in the painter's current
+  // texture when that is the look's page (no switch of draw command), else in its own.
   void disegna(ImDrawList* painter, int aspetto, float x, float y) const;
 
   std::size_t aspetti() const { return aspetti_.size(); }

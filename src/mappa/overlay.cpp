@@ -44,6 +44,46 @@ struct PinDelFrame {
   ImVec2 punta;
   std::size_t area = 0;
   int aspetto = -1;  // sprite look; -1: painted as vectors
+  const model::Categoria* categoria = nullptr;
+};
+
+// The looks of the frame's PINs that take colour and symbol from their category, by
+// category and highlight: most jobs then cost no lookup by colour and symbol text.
+class AspettiPerCategoria {
+ public:
+  AspettiPerCategoria(const model::Archivio& a) : base_(a.categorie.data()), v_(a.categorie.size() * 2, -2) {}
+  int* posto(const model::Categoria& c, bool evidenziato) {
+    const std::ptrdiff_t i = &c - base_;
+    if (i < 0 || static_cast<std::size_t>(i) * 2 >= v_.size()) return nullptr;
+    return &v_[static_cast<std::size_t>(i) * 2 + (evidenziato ? 1 : 0)];
+  }
+
+ private:
+  const model::Categoria* base_;
+  std::vector<int> v_;
+};
+
+// Keeps the sprites' texture current across consecutive PINs: one draw command for a run
+// of sprites instead of a switch for each.
+class TextureCorrente {
+ public:
+  explicit TextureCorrente(ImDrawList* painter) : painter_(painter) {}
+  ~TextureCorrente() { toolkit(); }
+  void sprite(ImTextureID id) {
+    if (spinta_ && painter_->_CmdHeader.TextureId == id) return;
+    toolkit();
+    painter_->PushTextureID(id);
+    spinta_ = true;
+  }
+  // Back to the toolkit's texture, for text, fills and vector PINs.
+  void toolkit() {
+    if (spinta_) painter_->PopTextureID();
+    spinta_ = false;
+  }
+
+ private:
+  ImDrawList* painter_;
+  bool spinta_ = false;
 };
 
 bool stessi_bit(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -214,37 +254,53 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
   const model::Archivio& archivio = in.archivio ? *in.archivio : senza_archivio;
   const double zoom = proiezione.zoom();
   AtlantePin* atlante = in.cache && in.servizi ? &in.cache->atlante : nullptr;
+  for (PinDelFrame& f : pin) f.categoria = &model::categoria_di(archivio, *f.lavoro);
   if (atlante) {
     atlante->inizia_frame(painter, ImGui::GetIO().DisplayFramebufferScale.x);
+    AspettiPerCategoria per_categoria(archivio);
     for (PinDelFrame& f : pin) {
       const model::Lavoro& l = *f.lavoro;
-      const model::Categoria& cat = model::categoria_di(archivio, l);
+      const model::Categoria& cat = *f.categoria;
+      const bool evidenziato = e_selezionato(in.selezione, l) || passata(f.area);
+      int* memo = !l.colore && !l.simbolo ? per_categoria.posto(cat, evidenziato) : nullptr;
+      if (memo && *memo != -2) {
+        f.aspetto = *memo;
+        continue;
+      }
       const ImU32 colore = colore_rgb(l.colore ? *l.colore : cat.colore);
       const std::string_view simbolo = l.simbolo ? std::string_view(*l.simbolo) : std::string_view(cat.simbolo);
-      f.aspetto = atlante->prepara(painter, colore, simbolo, e_selezionato(in.selezione, l) || passata(f.area));
+      f.aspetto = atlante->prepara(painter, colore, simbolo, evidenziato);
+      if (memo) *memo = f.aspetto;
     }
     atlante->carica(*in.servizi);
   }
   const bool segnala = app::testi_osservati();
   // Only while a menu is open at this level can it be one of the PINs'.
   const bool menu_possibile = popup_aperto() != 0;
+  TextureCorrente texture(painter);
   for (const PinDelFrame& f : pin) {
     const model::Lavoro& l = *f.lavoro;
     const ImVec2 p = f.punta;
     const bool selezionato = e_selezionato(in.selezione, l);
-    const model::Categoria& cat = model::categoria_di(archivio, l);
-    const ImU32 colore = colore_rgb(l.colore ? *l.colore : cat.colore);
-    const std::string_view simbolo = l.simbolo ? std::string_view(*l.simbolo)
-                                               : std::string_view(cat.simbolo);
+    const model::Categoria& cat = *f.categoria;
     const bool sopra = passata(f.area);
     const bool evidenziato = selezionato || sopra;
     if (f.aspetto >= 0) {
+      texture.sprite(atlante->texture(f.aspetto));
       atlante->disegna(painter, f.aspetto, p.x, p.y);
-      if (segnala) segnala_simbolo_pin(painter, std::round(p.x), std::round(p.y), colore, simbolo, evidenziato);
+      if (segnala) {
+        const ImU32 colore = colore_rgb(l.colore ? *l.colore : cat.colore);
+        const std::string_view simbolo = l.simbolo ? std::string_view(*l.simbolo) : std::string_view(cat.simbolo);
+        segnala_simbolo_pin(painter, std::round(p.x), std::round(p.y), colore, simbolo, evidenziato);
+      }
     } else {
+      texture.toolkit();
+      const ImU32 colore = colore_rgb(l.colore ? *l.colore : cat.colore);
+      const std::string_view simbolo = l.simbolo ? std::string_view(*l.simbolo) : std::string_view(cat.simbolo);
       disegna_pin(painter, p.x, p.y, colore, simbolo, evidenziato);
     }
     if (mostra_etichetta(evidenziato, in.mostra_etichette, zoom)) {
+      texture.toolkit();
       const app::TestoKarla t =
           app::testo_karla(model::titolo_lavoro(l), app::ruolo::ETICHETTA_MAPPA, app::NERO);
       const ImVec2 s = misura_rapida(t);
@@ -273,6 +329,8 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
       ImGui::EndPopup();
     }
   }
+
+  texture.toolkit();
 
   // 6. Placement banner: painted only, so a click on it reaches the map.
   if (posizionando) {

@@ -8,16 +8,9 @@
 
 #include "app/stile.h"
 #include "app/testo.h"
+#include "testo/utf8.h"
 
 namespace mappa {
-
-std::size_t punti_codice(std::string_view testo) {
-  std::size_t n = 0;
-  for (unsigned char c : testo) {
-    if ((c & 0xC0) != 0x80) ++n;
-  }
-  return n;
-}
 
 float luminanza(ImU32 colore) {
   const float r = static_cast<float>((colore >> IM_COL32_R_SHIFT) & 0xFF);
@@ -52,7 +45,7 @@ GeometriaPin geometria_pin(float x, float y, ImU32 colore, std::string_view simb
   g.copertura[1] = ImVec2(x + 0.78f * r - 0.8f, base_y - 0.8f);
   g.copertura[2] = ImVec2(x - 0.78f * r + 0.8f, base_y - 0.8f);
   if (con_simbolo) {
-    g.dimensione_testo = dimensione_simbolo(punti_codice(simbolo), g.scala);
+    g.dimensione_testo = dimensione_simbolo(testo::conta_caratteri(simbolo), g.scala);
     g.colore_testo = colore_testo_su(colore);
   } else {
     g.raggio_punto = 0.38f * r;

@@ -31,9 +31,6 @@ inline constexpr ImU32 COLORE_CONTORNO_PIN = IM_COL32(0, 0, 0, 160);
 inline constexpr float SPESSORE_CONTORNO_PIN = 1.5f;
 inline constexpr float SPESSORE_ANELLO_PIN = 2.0f;
 
-// Unicode code points of a UTF-8 text (continuation bytes are not counted).
-std::size_t punti_codice(std::string_view testo);
-
 // 0.299 R + 0.587 G + 0.114 B of an RGBA colour, in 32-bit floats.
 float luminanza(ImU32 colore);
 // Black on light colours (luminance above 170), white otherwise.

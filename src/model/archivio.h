@@ -63,9 +63,6 @@ std::string titolo_lavoro(const Lavoro& lavoro);
 // at the largest value instead of wrapping round to 0.
 std::uint64_t prossimo_id(const std::vector<Lavoro>& lavori);
 
-// Trims Unicode white space at both ends of UTF-8 text.
-std::string_view taglia_spazi(std::string_view testo);
-
 json::Result<Archivio> leggi_archivio(std::string_view testo);
 std::string scrivi_archivio(const Archivio& archivio);
 

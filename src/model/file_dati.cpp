@@ -1,6 +1,6 @@
 #include "model/file_dati.h"
 
-#include "piattaforma/utf8.h"
+#include "testo/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +64,7 @@ void carica_archivio(StatoDati& s) {
   }
   if (l.esito == piattaforma::Lettura::Fallito) {
     errore = "Impossibile leggere " + s.impostazioni.file_dati + ": " + l.errore;
-  } else if (!piattaforma::utf8_valido(l.contenuto)) {
+  } else if (!testo::utf8_valido(l.contenuto)) {
     errore = "Impossibile leggere " + s.impostazioni.file_dati +
              ": stream did not contain valid UTF-8";
   } else {
@@ -131,13 +131,13 @@ bool salva_con_ricarica(StatoDati& s, const std::function<void(Archivio&)>& modi
 }
 
 void apri_file_dati(StatoDati& s, std::string_view percorso) {
-  s.impostazioni.file_dati = piattaforma::utf8_sostituito(percorso);
+  s.impostazioni.file_dati = testo::utf8_sostituito(percorso);
   carica_archivio(s);
 }
 
 void sposta_file_dati(StatoDati& s, std::string_view percorso) {
   const fs::path vecchio = percorso_dati(s);
-  s.impostazioni.file_dati = piattaforma::utf8_sostituito(percorso);
+  s.impostazioni.file_dati = testo::utf8_sostituito(percorso);
   const fs::path p = percorso_dati(s);
   std::error_code ec;
   piattaforma::IdentitaFile scritto;

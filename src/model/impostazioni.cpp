@@ -8,7 +8,7 @@
 #include "model/stato_dati.h"
 #include "piattaforma/cartelle.h"
 #include "piattaforma/file.h"
-#include "piattaforma/utf8.h"
+#include "testo/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -88,7 +88,7 @@ std::optional<Impostazioni> leggi_file_impostazioni(const fs::path& p, std::stri
   if (l.esito == piattaforma::Lettura::NonTrovato) return std::nullopt;
   if (l.esito == piattaforma::Lettura::Fallito) {
     e = l.errore;
-  } else if (!piattaforma::utf8_valido(l.contenuto)) {
+  } else if (!testo::utf8_valido(l.contenuto)) {
     e = "stream did not contain valid UTF-8";
   } else {
     auto r = leggi_impostazioni(l.contenuto);

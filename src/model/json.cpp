@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "testo/utf8.h"
+
 namespace json {
 
 namespace {
@@ -32,24 +34,6 @@ std::size_t scan_plain(const char* data, std::size_t i, std::size_t n) {
     ++i;
   }
   return i;
-}
-
-void append_utf8(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 // A found string as error texts show it: quoted, with the usual escapes.
@@ -325,7 +309,7 @@ void Reader::append_escape(std::string& out) {
     if (low < 0xDC00 || low > 0xDFFF) fail("lone leading surrogate in hex escape");
     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
   }
-  append_utf8(out, cp);
+  testo::aggiungi_utf8(out, cp);
 }
 
 void Reader::parse_string_into(std::string& out) {

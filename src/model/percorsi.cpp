@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/archivio.h"
-#include "piattaforma/utf8.h"
+#include "testo/utf8.h"
 
 namespace model {
 
@@ -179,8 +179,8 @@ std::string cartella_lavoro(std::string_view base_testo, std::string_view cartel
   for (char& x : c) {
     if (x == '/') x = '\\';
   }
-  const std::string_view base = taglia_spazi(b);
-  const std::string_view cartella = taglia_spazi(c);
+  const std::string_view base = testo::rifila(b);
+  const std::string_view cartella = testo::rifila(c);
   if (assoluto(cartella) || base.empty() || cartella.substr(0, 2) == "\\\\") {
     return std::string(cartella);
   }
@@ -212,7 +212,7 @@ bool stesso_percorso(std::string_view a, std::string_view b) {
 }
 
 std::string percorso_relativo(std::string_view base_testo, std::string_view scelto) {
-  const std::string_view base = taglia_spazi(base_testo);
+  const std::string_view base = testo::rifila(base_testo);
   if (!base.empty()) {
     const Scomposto b = scomponi(base);
     const Scomposto s = scomponi(scelto);
@@ -226,10 +226,10 @@ std::string percorso_relativo(std::string_view base_testo, std::string_view scel
       const Parte& ultima = s.parti.back();
       const std::size_t fine = ultima.inizio + ultima.testo.size();
       const std::string_view resto = scelto.substr(prima.inizio, fine - prima.inizio);
-      if (!resto.empty()) return piattaforma::utf8_sostituito(resto);
+      if (!resto.empty()) return testo::utf8_sostituito(resto);
     }
   }
-  return piattaforma::utf8_sostituito(scelto);
+  return testo::utf8_sostituito(scelto);
 }
 
 }  // namespace model

@@ -1,6 +1,6 @@
 #include "piattaforma/file.h"
 
-#include "piattaforma/utf8.h"
+#include "testo/utf8.h"
 
 #include <new>
 #include <random>
@@ -308,7 +308,7 @@ fs::path percorso_locale(std::string_view testo) {
   return fs::path(std::move(t));
 }
 
-std::string testo_da_percorso(const fs::path& p) { return utf8_sostituito(p.native()); }
+std::string testo_da_percorso(const fs::path& p) { return testo::utf8_sostituito(p.native()); }
 
 std::string percorso_per_c(const fs::path& p) { return p.native(); }
 

@@ -1,13 +1,13 @@
 #include <thread>
 
-#include "rete/testo.h"
+#include "testo/utf8.h"
 #include "ricerca/ricerca.h"
 
 namespace ricerca {
 
 void avvia_ricerca(RicevitoreRicerca& ricevitore_ricerca, DestinazioneRicerca& tipo_ricerca, std::string testo,
                    DestinazioneRicerca tipo, piattaforma::Ridisegno ridisegno, const ParametriRicerca& parametri) {
-  if (rete::solo_spazi(testo)) return;
+  if (testo::solo_spazi(testo)) return;
   auto [tx, rx] = CanaleRicerca::nuovo();
   // The worker gets the text as typed, not trimmed.
   std::thread(cerca_luogo, std::move(testo), std::move(tx), std::move(ridisegno), parametri).detach();

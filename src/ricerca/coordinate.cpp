@@ -2,17 +2,17 @@
 #include <cmath>
 #include <limits>
 
-#include "rete/testo.h"
+#include "testo/utf8.h"
 #include "ricerca/ricerca.h"
 
 namespace ricerca {
 
 std::optional<std::string_view> Termini::prossimo() {
-  auto separatore = [](char32_t c) { return c == ',' || c == ';' || rete::spazio_unicode(c); };
+  auto separatore = [](char32_t c) { return c == ',' || c == ';' || testo::spazio_unicode(c); };
   std::size_t i = 0;
   while (i < resto_.size()) {
     std::size_t j = i;
-    if (!separatore(rete::decodifica_utf8(resto_, j))) break;
+    if (!separatore(testo::decodifica_utf8(resto_, j))) break;
     i = j;
   }
   if (i == resto_.size()) {
@@ -22,7 +22,7 @@ std::optional<std::string_view> Termini::prossimo() {
   std::size_t fine = i;
   while (fine < resto_.size()) {
     std::size_t j = fine;
-    if (separatore(rete::decodifica_utf8(resto_, j))) break;
+    if (separatore(testo::decodifica_utf8(resto_, j))) break;
     fine = j;
   }
   const std::string_view t = resto_.substr(i, fine - i);

@@ -1,4 +1,4 @@
-#include "rete/testo.h"
+#include "testo/utf8.h"
 #include "ricerca/ricerca.h"
 
 namespace ricerca {
@@ -24,8 +24,8 @@ std::string pulisci_etichetta(std::string_view label) {
   bool spazio_in_sospeso = false;
   while (i < senza_tag.size()) {
     const std::size_t inizio = i;
-    const char32_t c = rete::decodifica_utf8(senza_tag, i);
-    if (rete::spazio_unicode(c)) {
+    const char32_t c = testo::decodifica_utf8(senza_tag, i);
+    if (testo::spazio_unicode(c)) {
       spazio_in_sospeso = !out.empty();
       continue;
     }

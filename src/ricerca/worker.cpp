@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "rete/http.h"
-#include "rete/testo.h"
 #include "ricerca/ricerca.h"
 #include "ricerca/risposta.h"
 

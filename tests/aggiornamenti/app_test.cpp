@@ -54,6 +54,7 @@ class AppAggiornamenti : public ::testing::Test {
     c.adesso = d.orologio();
     c.controllo_all_avvio = controllo_all_avvio;
     c.parametri_aggiornamento.file_ca = prova::certificati_prova().ca;
+    c.parametri_aggiornamento.versione_installata = "1.3.2";  // older than the server's release
     auto a = app::nuova_app(c);
     d.collega(*a);
     return a;

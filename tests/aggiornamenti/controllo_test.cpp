@@ -7,6 +7,7 @@
 
 #include "aggiornamenti/aggiornamenti.h"
 #include "aggiornamenti/release_json.h"
+#include "app/versione.h"
 #include "support/ridisegno_prova.h"
 #include "support/server_locale.h"
 
@@ -85,6 +86,7 @@ class Controllo : public ::testing::Test {
   static ag::ParametriAggiornamento con_ca() {
     ag::ParametriAggiornamento p;
     p.file_ca = prova::certificati_prova().ca;
+    p.versione_installata = "1.3.2";  // the releases below are older or newer than this
     return p;
   }
   ServerRelease srv{true};
@@ -105,7 +107,7 @@ TEST_F(Controllo, ReleaseNuova) {
   EXPECT_EQ(d->release.dimensione, 300000u);
   EXPECT_TRUE(d->release.solo_https);  // reached over https: the downloads stay on it
   ASSERT_EQ(srv.percorsi.size(), 1u);
-  EXPECT_EQ(srv.agenti[0], "VadoraLavori/1.3.2");
+  EXPECT_EQ(srv.agenti[0], std::string("VadoraLavori/") + app::VERSIONE);
 }
 
 TEST_F(Controllo, ReleaseNonPiuNuova) {

@@ -52,7 +52,7 @@ TEST(Versione, PiuRecenteDella132) {
       {"2", true},       {"1.3.2.1", true},  {"vv1.4", true},    {" 1.3.3 ", true},
       {"1.3.2-1", false},
   };
-  for (const auto& c : casi) EXPECT_EQ(ag::versione_piu_recente(c.tag), c.nuova) << c.tag;
+  for (const auto& c : casi) EXPECT_EQ(ag::versione_piu_recente_di(c.tag, "1.3.2"), c.nuova) << c.tag;
 }
 
 TEST(Repository, IndirizziDaUnaImpostazione) {

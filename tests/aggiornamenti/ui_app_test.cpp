@@ -11,6 +11,7 @@
 #include "app/applicazione.h"
 #include "app/dialoghi.h"
 #include "app/stile.h"
+#include "app/versione.h"
 #include "support/cartella_prova.h"
 #include "support/server_locale.h"
 #include "support/ui/driver.h"
@@ -146,7 +147,7 @@ TEST_F(FinestraAggiornamenti, SezioneNelleImpostazioniEControllaOra) {
   app_->aggiornamento.v = S::Aggiornato{"1.3.2"};
   app_->impostazioni_aperte = true;
   d_.frames(3);
-  ASSERT_TRUE(d_.trova_testo("Aggiornamenti · versione installata 1.3.2")) << d_.descrivi();
+  ASSERT_TRUE(d_.trova_testo(std::string("Aggiornamenti · versione installata ") + app::VERSIONE)) << d_.descrivi();
   ASSERT_TRUE(d_.trova_testo("\u2714 Hai già l'ultima versione (pubblicata: 1.3.2)"));
   ASSERT_TRUE(d_.clicca("Controlla ora"));
   // A manual check: it runs, and its failure stays in the section without the dialog.

@@ -9,6 +9,7 @@
 #include "aggiornamenti/ui_aggiornamenti.h"
 #include "app/dialoghi.h"
 #include "app/stile.h"
+#include "app/versione.h"
 #include "support/ui/driver.h"
 
 using aggiornamenti::InfoRelease;
@@ -67,7 +68,7 @@ TEST_F(Dialogo, Disponibile) {
   EXPECT_TRUE(titolo->grassetto);
   EXPECT_EQ(titolo->colore, app::NERO);
   EXPECT_EQ(titolo->spaziatura, 1.0f);
-  auto installata = d_.trova_testo("Versione installata: 1.3.2");
+  auto installata = d_.trova_testo(std::string("Versione installata: ") + app::VERSIONE);
   ASSERT_TRUE(installata);
   EXPECT_EQ(installata->colore, app::GRIGIO);
   EXPECT_TRUE(d_.trova_testo("ricerca più veloce", true));
@@ -206,7 +207,7 @@ class Sezione : public ::testing::Test {
 
 TEST_F(Sezione, RigheFisse) {
   d_.frame();
-  auto h = d_.trova_testo("Aggiornamenti · versione installata 1.3.2");
+  auto h = d_.trova_testo(std::string("Aggiornamenti · versione installata ") + app::VERSIONE);
   ASSERT_TRUE(h) << d_.descrivi();
   EXPECT_EQ(h->dimensione, 12.0f);
   EXPECT_EQ(h->colore, app::ROSSO_ACCENTO);

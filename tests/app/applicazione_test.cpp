@@ -8,6 +8,7 @@
 #include "app/avvio.h"
 #include "app/dialoghi.h"
 #include "app/stile.h"
+#include "app/versione.h"
 #include "model/file_dati.h"
 #include "model/percorsi.h"
 #include "piattaforma/file.h"
@@ -44,35 +45,39 @@ class AppTest : public ::testing::Test {
   std::unique_ptr<Applicazione> app_;
 };
 
+// The window's title: a name, then the running version.
+std::string con_versione(const std::string& nome) { return nome + "  ·  v" + app::VERSIONE; }
+
 }  // namespace
 
 TEST(TitoloFinestra, TitoloSenzaSpaziOPredefinito) {
   struct Caso {
     const char* titolo;
-    const char* atteso;
+    const char* atteso;  // before the version
   } casi[] = {
-      {"Mappa lavori Vadora", "Mappa lavori Vadora  ·  v1.3.2"},
-      {"", "Mappa lavori Vadora  ·  v1.3.2"},
-      {"   \t ", "Mappa lavori Vadora  ·  v1.3.2"},
-      {"  Studio Bernasconi \n", "Studio Bernasconi  ·  v1.3.2"},
-      {"\xC2\xA0Lavori\xE2\x80\x83", "Lavori  ·  v1.3.2"},  // Unicode blanks too
+      {"Mappa lavori Vadora", "Mappa lavori Vadora"},
+      {"", "Mappa lavori Vadora"},
+      {"   \t ", "Mappa lavori Vadora"},
+      {"  Studio Bernasconi \n", "Studio Bernasconi"},
+      {"\xC2\xA0Lavori\xE2\x80\x83", "Lavori"},  // Unicode blanks too
   };
-  for (const Caso& c : casi) EXPECT_EQ(titolo_finestra(c.titolo), c.atteso) << '"' << c.titolo << '"';
+  for (const Caso& c : casi)
+    EXPECT_EQ(titolo_finestra(c.titolo), con_versione(c.atteso)) << '"' << c.titolo << '"';
 }
 
 TEST_F(AppTest, IlTitoloSiInviaSoloQuandoCambia) {
   driver_.frames(3);
   ASSERT_EQ(driver_.servizi().titoli.size(), 1u);
-  EXPECT_EQ(driver_.servizi().titoli[0], "Mappa lavori Vadora  ·  v1.3.2");
+  EXPECT_EQ(driver_.servizi().titoli[0], con_versione("Mappa lavori Vadora"));
   app_->impostazioni.titolo = "  Studio  ";
   driver_.frame();
   ASSERT_EQ(driver_.servizi().titoli.size(), 2u);
-  EXPECT_EQ(driver_.servizi().titoli[1], "Studio  ·  v1.3.2");
+  EXPECT_EQ(driver_.servizi().titoli[1], con_versione("Studio"));
   // The same text after trimming sends nothing.
   app_->impostazioni.titolo = "Studio";
   driver_.frames(2);
   EXPECT_EQ(driver_.servizi().titoli.size(), 2u);
-  EXPECT_EQ(app_->ultimo_titolo, "Studio  ·  v1.3.2");
+  EXPECT_EQ(app_->ultimo_titolo, con_versione("Studio"));
 }
 
 TEST_F(AppTest, OgniFrameChiedeUnRidisegnoEntroCinqueSecondi) {

@@ -4,13 +4,14 @@
 #include <fstream>
 
 #include "app/ambiente_app.h"
+#include "app/versione.h"
 #include "app/xvfb.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const char* const TITOLO = "Mappa lavori Vadora  \xC2\xB7  v1.3.2";
+const std::string TITOLO = std::string("Mappa lavori Vadora  \xC2\xB7  v") + app::VERSIONE;
 
 std::vector<std::string> ambiente_utente(const prova_app::UtenteProva& u, const std::string& display) {
   return {"HOME=" + u.radice().string(), "XDG_CONFIG_HOME=" + (u.radice() / "config").string(),

@@ -7,48 +7,12 @@
 #include <string>
 
 #include "support/ui/driver.h"
+#include "testo/utf8.h"
 
 namespace {
 
 using app::campo_simbolo;
 using app::caratteri_inseribili;
-using app::conta_caratteri;
-using app::rifila_spazi;
-
-TEST(CampoSimboloRegole, ContaCodePointNonByte) {
-  struct Caso {
-    const char* testo;
-    std::size_t attesi;
-  } casi[] = {
-      {"", 0},
-      {"A", 1},
-      {"C4", 2},
-      {"\u00E8", 1},              // two bytes
-      {"\u26A1", 1},              // three bytes
-      {"\U0001F3E0", 1},          // four bytes
-      {"\u2764\uFE0F", 2},        // emoji with a variation selector
-      {"A\U0001F525B", 3},
-  };
-  for (const auto& c : casi) EXPECT_EQ(conta_caratteri(c.testo), c.attesi) << c.testo;
-}
-
-TEST(CampoSimboloRegole, RifilaSoloSpaziUnicodeAiBordi) {
-  struct Caso {
-    const char* dentro;
-    const char* fuori;
-  } casi[] = {
-      {"", ""},
-      {"   ", ""},
-      {" A", "A"},
-      {"A ", "A"},
-      {"\tA B\n", "A B"},
-      {"\u00A0EV\u3000", "EV"},          // no-break space, ideographic space
-      {"\u2003\u26A1\u2028", "\u26A1"},  // em space, line separator
-      {"\u200BA", "\u200BA"},            // zero width space is not White_Space
-      {"\U0001F3E0 ", "\U0001F3E0"},
-  };
-  for (const auto& c : casi) EXPECT_EQ(rifila_spazi(c.dentro), c.fuori) << c.dentro;
-}
 
 TEST(CampoSimboloRegole, InserimentoLimitatoATre) {
   struct Caso {
@@ -75,7 +39,7 @@ TEST(CampoSimboloRegole, QuattordiciPredefinitiIlPrimoVuoto) {
   EXPECT_EQ(app::SIMBOLI_PREDEFINITI[2], "\U0001F3E0");
   EXPECT_EQ(app::SIMBOLI_PREDEFINITI[13], "\u2714");
   for (std::size_t i = 1; i < app::SIMBOLI_PREDEFINITI.size(); ++i)
-    EXPECT_EQ(conta_caratteri(app::SIMBOLI_PREDEFINITI[i]), 1u) << i;
+    EXPECT_EQ(testo::conta_caratteri(app::SIMBOLI_PREDEFINITI[i]), 1u) << i;
 }
 
 // The field alone in a window, through the headless driver with the real fonts.

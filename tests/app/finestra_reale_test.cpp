@@ -7,13 +7,14 @@
 #include "../immagini/fissaggi.h"
 #include "../mappa/widget/supporto.h"
 #include "app/ambiente_app.h"
+#include "app/versione.h"
 #include "app/xvfb.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const char* const TITOLO = "Mappa lavori Vadora  \xC2\xB7  v1.3.2";
+const std::string TITOLO = std::string("Mappa lavori Vadora  \xC2\xB7  v") + app::VERSIONE;
 constexpr long MAGENTA = 0xFF00FF;
 
 // Waits for the window; 0 when found and `controllo` holds for it within a minute.

@@ -8,6 +8,7 @@
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
 #include "app/stile.h"
+#include "app/versione.h"
 #include "model/file_dati.h"
 #include "piattaforma/file.h"
 #include "support/ui/driver.h"
@@ -55,9 +56,10 @@ class Pannello : public ::testing::Test {
 
 TEST_F(Pannello, ArchivioVuoto) {
   d_.frame();
-  for (const char* t : {"Preventivo  ·  0", "In corso  ·  0", "Concluso  ·  0", "Lavori (0)",
-                        "Nessun lavoro. Clicca «Nuovo PIN» oppure tasto destro sulla mappa.",
-                        "Mappa lavori Vadora · versione 1.3.2"})
+  for (const std::string& t : {std::string("Preventivo  ·  0"), std::string("In corso  ·  0"),
+                               std::string("Concluso  ·  0"), std::string("Lavori (0)"),
+                               std::string("Nessun lavoro. Clicca «Nuovo PIN» oppure tasto destro sulla mappa."),
+                               std::string("Mappa lavori Vadora · versione ") + app::VERSIONE})
     EXPECT_TRUE(d_.trova_testo(t)) << t << "\n" << dump();
 }
 

@@ -120,11 +120,4 @@ TEST(Titolo, NumeroTagliatoENome) {
   EXPECT_EQ(model::titolo_lavoro(l), " Casa Rossi");
 }
 
-TEST(TagliaSpazi, SpaziUnicode) {
-  EXPECT_EQ(model::taglia_spazi("\u2003 a b\u00a0\n"), "a b");
-  EXPECT_EQ(model::taglia_spazi("   "), "");
-  EXPECT_EQ(model::taglia_spazi("è"), "è");
-  EXPECT_EQ(model::taglia_spazi("\xff"), "\xff");
-}
-
 }  // namespace

@@ -15,7 +15,6 @@
 #include "piattaforma/cartelle.h"
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"
-#include "piattaforma/utf8.h"
 #include "support/errore_os.h"
 #include "support/ora_file.h"
 
@@ -359,16 +358,6 @@ TEST(Percorsi, TestoNonValidoDiventaSostituto) {
 #endif
   EXPECT_EQ(testo_da_percorso(fs::path("/tmp/ab\xff" "c")), "/tmp/ab\uFFFD" "c");
   EXPECT_EQ(testo_da_percorso(percorso_da_testo("/tmp/città")), "/tmp/città");
-}
-
-TEST(Utf8, ValidazioneESostituzione) {
-  EXPECT_TRUE(utf8_valido("àèì ★ \U0001F600 plain ascii text longer than eight"));
-  for (const char* bad : {"\xff", "\xc0\xaf", "\xed\xa0\x80", "\xe2\x82", "abcdefgh\x80"}) {
-    EXPECT_FALSE(utf8_valido(bad)) << bad;
-  }
-  EXPECT_EQ(utf8_sostituito("a\xe2\x82z"), "a\uFFFDz");
-  EXPECT_EQ(utf8_sostituito("\xff\xfe"), "\uFFFD\uFFFD");
-  EXPECT_EQ(utf8_sostituito("ok è"), "ok è");
 }
 
 #ifndef _WIN32

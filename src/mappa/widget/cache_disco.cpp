@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<char, 8> MAGIA = {'M', 'L', 'T', 'I', 'L', 'E', '1', '\n'};
+constexpr std::array<char, 8> MAGIA = {'M', 'L', 'T', 'I', 'L', 'E', '2', '\n'};
+// Entries of the first format have no lifetime; they are still read.
+constexpr std::array<char, 8> MAGIA_1 = {'M', 'L', 'T', 'I', 'L', 'E', '1', '\n'};
 // A tile larger than this on disk is not a tile: treat as corrupt rather than load it.
 constexpr std::uint64_t CORPO_MASSIMO = 16u << 20;
 
@@ -117,11 +119,14 @@ fs::path CacheDisco::percorso(std::string_view url) const {
 }
 
 std::optional<VoceCache> decodifica_voce(const std::vector<std::uint8_t>& b, std::string_view url) {
-  if (b.size() < MAGIA.size() || !std::equal(MAGIA.begin(), MAGIA.end(), b.begin())) return std::nullopt;
+  if (b.size() < MAGIA.size()) return std::nullopt;
+  const bool con_durata = std::equal(MAGIA.begin(), MAGIA.end(), b.begin());
+  if (!con_durata && !std::equal(MAGIA_1.begin(), MAGIA_1.end(), b.begin())) return std::nullopt;
   Lettore l{b, MAGIA.size()};
   VoceCache v;
   const std::string url_salvato = l.testo();
   v.scadenza = static_cast<std::int64_t>(l.uint(8));
+  if (con_durata) v.durata = static_cast<std::int64_t>(l.uint(8));
   v.etag = l.testo();
   v.ultima_modifica = l.testo();
   const std::uint64_t n = l.uint(8);
@@ -133,9 +138,10 @@ std::optional<VoceCache> decodifica_voce(const std::vector<std::uint8_t>& b, std
 
 std::vector<std::uint8_t> codifica_voce(std::string_view url, const VoceCache& v) {
   std::vector<std::uint8_t> b(MAGIA.begin(), MAGIA.end());
-  b.reserve(b.size() + url.size() + v.etag.size() + v.ultima_modifica.size() + v.corpo.size() + 32);
+  b.reserve(b.size() + url.size() + v.etag.size() + v.ultima_modifica.size() + v.corpo.size() + 40);
   metti_testo(b, url);
   metti_u64(b, static_cast<std::uint64_t>(v.scadenza));
+  metti_u64(b, static_cast<std::uint64_t>(v.durata));
   metti_testo(b, v.etag);
   metti_testo(b, v.ultima_modifica);
   metti_u64(b, v.corpo.size());

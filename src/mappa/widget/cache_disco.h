@@ -18,6 +18,10 @@ struct VoceCache {
   std::string etag;
   std::string ultima_modifica;  // Last-Modified as received
   std::int64_t scadenza = 0;    // Unix seconds; fresh while now < scadenza
+  // Seconds of freshness the server last gave (max-age less Age, or Expires less now); a
+  // 304 without freshness of its own renews the entry for as long. -1: not known (entries
+  // written before this was stored).
+  std::int64_t durata = -1;
 };
 
 class CacheDisco {

@@ -77,7 +77,7 @@ ImVec2 Proiettore::proietta(Posizione p) const {
 }
 
 ImVec2 Proiettore::proietta_unitario(PuntoMondo u) const {
-  const double larghezza = lato_ * std::exp2(zoom_);
+  const double larghezza = larghezza_;
   const double dx = avvolgi_dx(u.x * larghezza - centro_.x, larghezza);
   const double dy = u.y * larghezza - centro_.y;
   return ImVec2(static_cast<float>(centro_schermo_.x + dx), static_cast<float>(centro_schermo_.y + dy));

@@ -5,6 +5,7 @@
 // this frame, with which the caller draws its own things on top.
 #include <imgui.h>
 
+#include <cmath>
 #include <optional>
 
 #include "mappa/widget/memoria.h"
@@ -23,7 +24,8 @@ class Proiettore {
  public:
   Proiettore() = default;
   Proiettore(PuntoMondo centro, double zoom, ImVec2 centro_schermo, double lato)
-      : centro_(centro), zoom_(zoom), centro_schermo_(centro_schermo), lato_(lato) {}
+      : centro_(centro), zoom_(zoom), centro_schermo_(centro_schermo), lato_(lato),
+        larghezza_(lato * std::exp2(zoom)) {}
 
   // Screen point of a position; of the world's copies east and west the one nearest the
   // centre. A position that is not a number gives a point that is not a number.
@@ -40,6 +42,7 @@ class Proiettore {
   double zoom_ = 0.0;
   ImVec2 centro_schermo_{0, 0};
   double lato_ = 256.0;
+  double larghezza_ = 256.0;  // of the world at this zoom
 };
 
 struct RispostaMappa {

@@ -18,6 +18,10 @@ namespace mappa_widget {
 
 namespace {
 
+// With nothing in flight the fetch thread waits this long at most; every piece of new work
+// wakes it at once (curl_multi_wakeup).
+constexpr int ATTESA_SENZA_LAVORO_MS = 24 * 60 * 60 * 1000;
+
 // No tile is this large; a reply beyond it is cut off and the tile counts as failed.
 constexpr std::size_t CORPO_MASSIMO = 8u << 20;
 constexpr int LATO_MASSIMO = 4096;
@@ -218,11 +222,17 @@ void StratoTile::Condiviso::completa(Trasferimento& t, CURLcode esito, std::dequ
   const std::int64_t adesso = opzioni.adesso_unix();
   const Freschezza f = freschezza_da_intestazioni(t.cache_control, t.expires, t.age, adesso);
   if (stato == 304 && t.vecchia) {
-    // Still valid: keep the bytes, take the new validators and freshness.
+    // Still valid: keep the bytes, take the new validators and freshness. A 304 that says
+    // nothing of freshness leaves the stored headers' lifetime in force, counted from now.
     VoceCache v = std::move(*t.vecchia);
     if (!t.etag.empty()) v.etag = t.etag;
     if (!t.ultima_modifica.empty()) v.ultima_modifica = t.ultima_modifica;
-    v.scadenza = f.scadenza;
+    if (t.cache_control.empty() && t.expires.empty() && v.durata >= 0) {
+      v.scadenza = adesso + v.durata;
+    } else {
+      v.scadenza = f.scadenza;
+      v.durata = f.scadenza - adesso;
+    }
     if (disco) {
       if (f.salvabile) disco->scrivi(t.url, v);
       else disco->rimuovi(t.url);
@@ -237,7 +247,7 @@ void StratoTile::Condiviso::completa(Trasferimento& t, CURLcode esito, std::dequ
   auto img = decodifica_tile(t.corpo);
   if (img && disco) {
     if (f.salvabile) {
-      VoceCache v{std::move(t.corpo), t.etag, t.ultima_modifica, f.scadenza};
+      VoceCache v{std::move(t.corpo), t.etag, t.ultima_modifica, f.scadenza, f.scadenza - adesso};
       disco->scrivi(t.url, v);
     } else {
       disco->rimuovi(t.url);
@@ -288,7 +298,8 @@ void StratoTile::Condiviso::ciclo() {
       finito = true;
     }
     if (finito) continue;
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    // Asleep until a transfer or curl's own timer needs it, or sveglia() brings work.
+    curl_multi_poll(multi, nullptr, 0, ATTESA_SENZA_LAVORO_MS, nullptr);
   }
   for (auto& t : attivi) curl_multi_remove_handle(multi, t->easy);
   attivi.clear();

@@ -1,5 +1,6 @@
 #include "piattaforma/finestra/finestra.h"
 #include "piattaforma/finestra/scadenza.h"
+#include "piattaforma/impronta_frame.h"
 #include "piattaforma/risveglio.h"
 
 #include <imgui.h>
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -65,8 +68,11 @@ class ServiziGlfw : public ServiziUi {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(0x0CF2 /* GL_UNPACK_ROW_LENGTH */, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, larghezza, altezza, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    ++generazione_;
     return std::make_shared<TextureGl>(id, nome, larghezza, altezza);
   }
+  // Grows with every texture made: a freed id can come back with other pixels.
+  std::uint64_t generazione_texture() const { return generazione_; }
 
   void copia_appunti(const std::string& testo) override { glfwSetClipboardString(w_, testo.c_str()); }
   bool apri_url(const std::string& url) override { return apri_indirizzo(url); }
@@ -92,6 +98,7 @@ class ServiziGlfw : public ServiziUi {
 
   GLFWwindow* w_;
   std::shared_ptr<Scadenza> scadenza_;
+  std::uint64_t generazione_ = 0;
 };
 
 void cb_tasto(GLFWwindow*, int tasto, int, int azione, int) {
@@ -121,6 +128,13 @@ void cb_fuoco(GLFWwindow* w, int fuoco) {
 }
 void cb_cursore(GLFWwindow*, double, double) { g_input = true; }
 void cb_dimensione(GLFWwindow*, int, int) { g_input = true; }
+// The window's contents were lost (uncovered, resized): the next frame is drawn even when
+// it equals the last one.
+bool g_contenuto_perso = true;
+void cb_rinfresca(GLFWwindow*) {
+  g_contenuto_perso = true;
+  g_input = true;
+}
 
 }  // namespace
 
@@ -165,6 +179,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   glfwSetCursorEnterCallback(w, cb_entra);
   glfwSetWindowFocusCallback(w, cb_fuoco);
   glfwSetFramebufferSizeCallback(w, cb_dimensione);
+  glfwSetWindowRefreshCallback(w, cb_rinfresca);
 
   IMGUI_CHECKVERSION();
   ImGuiContext* ctx = ImGui::CreateContext();
@@ -226,6 +241,9 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   };
 
   const auto massimo = std::chrono::seconds(5);
+  std::uint64_t ultima_impronta = 0;
+  int ultimo_fw = -1, ultimo_fh = -1;
+  ImVec4 ultimo_fondo{-1, -1, -1, -1};
   while (!glfwWindowShouldClose(w)) {
     const auto adesso = Orologio::now();
     auto fino = adesso + massimo;
@@ -246,8 +264,18 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
     risveglio(assestamento, &coda, frame);
     int fw = 0, fh = 0;
     glfwGetFramebufferSize(w, &fw, &fh);
-    glViewport(0, 0, fw, fh);
     const ImVec4 fondo = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+    // A frame equal to the one on screen is neither drawn nor swapped.
+    const std::uint64_t impronta = impronta_frame(*ImGui::GetDrawData(), servizi.generazione_texture());
+    const bool uguale = !g_contenuto_perso && impronta == ultima_impronta && fw == ultimo_fw && fh == ultimo_fh &&
+                        std::memcmp(&fondo, &ultimo_fondo, sizeof fondo) == 0;
+    if (uguale) continue;
+    g_contenuto_perso = false;
+    ultima_impronta = impronta;
+    ultimo_fw = fw;
+    ultimo_fh = fh;
+    ultimo_fondo = fondo;
+    glViewport(0, 0, fw, fh);
     glClearColor(fondo.x, fondo.y, fondo.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -16,7 +16,7 @@ TEST(CacheDisco, ScriveERileggeConValidatori) {
   CacheDisco c(d.percorso() / "tiles");
   const std::string url = "https://example.test/1.0.0/x/default/current/3857/5/16/11.jpeg";
   EXPECT_FALSE(c.leggi(url).has_value());
-  VoceCache v{{1, 2, 3, 0, 255}, "\"abc\"", "Wed, 21 Oct 2015 07:28:00 GMT", 1'700'000'123};
+  VoceCache v{{1, 2, 3, 0, 255}, "\"abc\"", "Wed, 21 Oct 2015 07:28:00 GMT", 1'700'000'123, 3600};
   ASSERT_TRUE(c.scrivi(url, v));
   auto l = c.leggi(url);
   ASSERT_TRUE(l.has_value());
@@ -24,6 +24,7 @@ TEST(CacheDisco, ScriveERileggeConValidatori) {
   EXPECT_EQ(l->etag, v.etag);
   EXPECT_EQ(l->ultima_modifica, v.ultima_modifica);
   EXPECT_EQ(l->scadenza, v.scadenza);
+  EXPECT_EQ(l->durata, 3600);
 
   // The file name comes from the hash alone; no text of the URL reaches the disk's names.
   const auto p = c.percorso(url);
@@ -40,6 +41,34 @@ TEST(CacheDisco, ScriveERileggeConValidatori) {
     file += e.is_regular_file();
   EXPECT_EQ(file, 1);
   EXPECT_EQ(c.leggi(url)->corpo, (std::vector<std::uint8_t>{9, 9}));
+}
+
+// Files of the first format (no lifetime) written by earlier versions are still tiles.
+TEST(CacheDisco, VoceDelPrimoFormatoSenzaDurata) {
+  const std::string url = "http://t/5/16/11.png";
+  std::vector<std::uint8_t> b = {'M', 'L', 'T', 'I', 'L', 'E', '1', '\n'};
+  auto u32 = [&](std::uint32_t x) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+  };
+  auto u64 = [&](std::uint64_t x) {
+    for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(x >> (8 * i)));
+  };
+  auto testo = [&](std::string_view t) {
+    u32(static_cast<std::uint32_t>(t.size()));
+    b.insert(b.end(), t.begin(), t.end());
+  };
+  testo(url);
+  u64(1'700'000'000);
+  testo("\"e\"");
+  testo("");
+  u64(3);
+  b.insert(b.end(), {7, 8, 9});
+  const auto v = decodifica_voce(b, url);
+  ASSERT_TRUE(v.has_value());
+  EXPECT_EQ(v->scadenza, 1'700'000'000);
+  EXPECT_EQ(v->durata, -1);
+  EXPECT_EQ(v->etag, "\"e\"");
+  EXPECT_EQ(v->corpo, (std::vector<std::uint8_t>{7, 8, 9}));
 }
 
 TEST(CacheDisco, FileRovinatoOAltruiENonTrovato) {

@@ -116,6 +116,46 @@ TEST(StratoTile, TileScadutaMostrataSubitoERivalidataCon304) {
   EXPECT_EQ(v->corpo, b.server.png());
 }
 
+// A 304 with a validator only: the entry is fresh again for the lifetime its stored headers
+// gave, so the next start shows it from the disk without asking.
+TEST(StratoTile, Un304SoloConETagRinnovaLaDurataSalvata) {
+  Banco b;
+  const IdTile t{16, 34399, 23313};
+  b.server.imposta_risposta([&](const httplib::Request& q, httplib::Response& r) {
+    if (q.get_header_value("If-None-Match") == "\"v1\"") {
+      r.status = 304;
+      r.set_header("ETag", "\"v1\"");
+      return;
+    }
+    r.set_header("ETag", "\"v1\"");
+    r.set_header("Cache-Control", "max-age=300");
+    r.set_content(reinterpret_cast<const char*>(b.server.png().data()), b.server.png().size(), "image/png");
+  });
+  {
+    auto s = b.strato();
+    ASSERT_TRUE(b.carica(*s, t));
+  }
+  b.orologi.unix->fetch_add(400);  // stale now
+  {
+    auto s = b.strato();
+    ASSERT_TRUE(b.carica(*s, t));
+    EXPECT_TRUE(s->in_memoria(t));
+  }
+  ASSERT_EQ(b.server.conta("/a/"), 2);
+  CacheDisco disco(b.cartella.percorso() / "tiles");
+  const auto v = disco.leggi(SorgenteProva(b.server.base("a"), 19).indirizzo(t));
+  ASSERT_TRUE(v.has_value());
+  EXPECT_EQ(v->scadenza, b.orologi.unix->load() + 300);
+  EXPECT_EQ(v->durata, 300);
+  EXPECT_EQ(v->corpo, b.server.png());
+  // Another start within those 300 seconds: no request.
+  b.orologi.unix->fetch_add(200);
+  auto s = b.strato();
+  ASSERT_TRUE(b.carica(*s, t));
+  EXPECT_TRUE(s->in_memoria(t));
+  EXPECT_EQ(b.server.conta("/a/"), 2);
+}
+
 TEST(StratoTile, TileRovinateRestanoMancantiESiRiprovanoPiuTardi) {
   Banco b;
   const auto jpeg_rotto = [] {
