@@ -8,9 +8,8 @@
 
 #include "aggiornamenti/app_aggiornamenti.h"
 #include "aggiornamenti/ui_aggiornamenti.h"
-#include "app/dati_app.h"
-#include "app/finestra_impostazioni.h"
 #include "app/dialoghi.h"
+#include "app/finestra_impostazioni.h"
 #include "app/ombra.h"
 #include "app/pannello_laterale.h"
 #include "app/stile.h"
@@ -54,7 +53,7 @@ void controlla_file_dati(Applicazione& app) {
   app.ultimo_controllo_dati = adesso;
   // Never under an open form: a reload would pull the archive from under its copy.
   if (app.modulo) return;
-  ricarica_dati_se_cambiati(app);
+  model::ricarica_se_cambiato(app);
 }
 
 // Open menus, combos and pickers close on Escape, and a right click outside them closes them
@@ -226,7 +225,7 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   if (c.controllo_all_avvio && app->impostazioni.controlla_aggiornamenti)
     aggiornamenti::avvia_controllo_aggiornamenti(*app, false, c.servizi.ridisegno());
   // 12. First load of the data file; a failure leaves its message for the first frame.
-  carica_dati(*app);
+  model::carica_archivio(*app);
   // Once, at start: the settings file could not be read (shown before the data file's own
   // message, when there is one).
   if (impostazioni_perse) {

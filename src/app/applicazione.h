@@ -67,9 +67,6 @@ struct Applicazione : model::StatoDati {
   std::optional<std::string> ultimo_titolo;
   // Job previews by path, with the channel of their loader threads.
   anteprime::CacheAnteprime cache_anteprime;
-  // Counts up at every load and every saved change of `archivio`, so that what is derived
-  // from it knows when to be rebuilt.
-  std::uint64_t revisione_archivio = 0;
   // The visible, sorted jobs, rebuilt only when the archive, filter or hidden categories
   // change (elenco_aggiornato).
   mutable ElencoLavori elenco_lavori;

@@ -2,8 +2,8 @@
 
 #include "app/applicazione.h"
 #include "app/dialoghi.h"
-#include "app/dati_app.h"
 #include "mappa/widget/proiezione.h"
+#include "model/file_dati.h"
 #include "model/percorsi.h"
 #include "piattaforma/file.h"
 #include "testo/utf8.h"
@@ -42,7 +42,7 @@ void pin_posizionato(Applicazione& app, std::uint64_t id, mappa_widget::Posizion
   app.posizionamento.tag = ModoPosizionamento::Nessuno;
   // Reloads first when another program changed the file, then moves the PIN (when the
   // job is still there) and writes the archive in any case.
-  salva_dati(app, [&](model::Archivio& a) {
+  model::salva_con_ricarica(app, [&](model::Archivio& a) {
     for (model::Lavoro& l : a.lavori) {
       if (l.id != id) continue;
       l.lat = p.lat;

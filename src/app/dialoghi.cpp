@@ -9,7 +9,7 @@
 #include "app/applicazione.h"
 #include "app/stile.h"
 #include "app/testo.h"
-#include "app/dati_app.h"
+#include "model/file_dati.h"
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"
 
@@ -118,7 +118,7 @@ void applica_eliminazione(Applicazione& app, SceltaEliminazione scelta) {
   const std::uint64_t id = *app.da_eliminare;
   app.da_eliminare.reset();
   if (scelta == SceltaEliminazione::Annulla) return;
-  salva_dati(app, [id](model::Archivio& a) {
+  model::salva_con_ricarica(app, [id](model::Archivio& a) {
     std::erase_if(a.lavori, [id](const model::Lavoro& l) { return l.id == id; });
   });
   if (app.selezione && *app.selezione == id) app.selezione.reset();

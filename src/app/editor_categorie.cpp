@@ -11,10 +11,10 @@
 
 #include "app/applicazione.h"
 #include "app/campo_simbolo.h"
-#include "app/dati_app.h"
 #include "app/stile.h"
 #include "app/testo.h"
 #include "mappa/pin.h"
+#include "model/file_dati.h"
 
 namespace app {
 
@@ -127,7 +127,7 @@ std::uint64_t id_nuova_categoria(const std::vector<model::Categoria>& copia,
 }
 
 void salva_categorie(Applicazione& app, std::vector<model::Categoria> categorie) {
-  salva_dati(app, [&](model::Archivio& a) {
+  model::salva_con_ricarica(app, [&](model::Archivio& a) {
     a.categorie = std::move(categorie);
     model::normalizza_archivio(a);
   });

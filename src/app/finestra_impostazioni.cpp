@@ -12,7 +12,6 @@
 #include "aggiornamenti/app_aggiornamenti.h"
 #include "aggiornamenti/ui_aggiornamenti.h"
 #include "app/applicazione.h"
-#include "app/dati_app.h"
 #include "app/didascalia.h"
 #include "app/editor_categorie.h"
 #include "app/stile.h"
@@ -142,7 +141,6 @@ void applica_richieste_impostazioni(Applicazione& app, const RichiesteImpostazio
     // categories, so that a click on "Salva categorie" cannot write the old ones into it.
     app.categorie_in_modifica.reset();
     app.avviso_categorie_eliminate = false;
-    ++app.revisione_archivio;
     salva_vista_mappa(app);
   }
   if (!r.finestra_impostazioni_aperta || !app.impostazioni_aperte) {

@@ -15,13 +15,13 @@
 #include "anteprime/vista.h"
 #include "app/applicazione.h"
 #include "app/campo_simbolo.h"
-#include "app/dati_app.h"
-#include "app/didascalia.h"
 #include "app/dialoghi.h"
+#include "app/didascalia.h"
 #include "app/stile.h"
 #include "app/taglio.h"
 #include "app/testo.h"
 #include "mappa/pin.h"
+#include "model/file_dati.h"
 #include "model/percorsi.h"
 #include "piattaforma/file.h"
 #include "piattaforma/servizi_ui.h"
@@ -430,7 +430,7 @@ void salva_modulo(Applicazione& app) {
   anteprime::dimentica_anteprima_di(app.cache_anteprime, app.impostazioni.archivio_base, m.lavoro);
   std::uint64_t id = m.lavoro.id;
   const bool nuovo = m.nuovo;
-  salva_dati(app, [&](model::Archivio& a) {
+  model::salva_con_ricarica(app, [&](model::Archivio& a) {
     if (nuovo) {
       id = model::prossimo_id(a.lavori);
       m.lavoro.id = id;

@@ -10,14 +10,14 @@
 #include <string>
 
 #include "app/applicazione.h"
-#include "app/lista_lavori.h"
 #include "app/griglia.h"
+#include "app/lista_lavori.h"
 #include "app/menu_lavoro.h"
 #include "app/stile.h"
 #include "app/taglio.h"
 #include "app/testo.h"
-#include "app/dati_app.h"
 #include "app/versione.h"
+#include "model/file_dati.h"
 #include "testo/utf8.h"
 
 namespace app {
@@ -170,7 +170,7 @@ void pulsante_ricarica(Applicazione& app, ImVec2 min, ImVec2 max) {
   if (r.passato) mano_e_suggerimento("Ricarica dal file e le anteprime");
   if (r.cliccato) {
     app.cache_anteprime.svuota();
-    carica_dati(app);
+    model::carica_archivio(app);
   }
 }
 

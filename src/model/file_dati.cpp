@@ -52,6 +52,8 @@ piattaforma::Errore salva_archivio(const fs::path& percorso, const Archivio& arc
 }
 
 void carica_archivio(StatoDati& s) {
+  // Counted whatever the outcome: a failed first load still gives the default categories.
+  ++s.revisione_archivio;
   const fs::path p = percorso_dati(s);
   const piattaforma::Lettura l = piattaforma::leggi_file(p);
   std::optional<std::string> errore;
@@ -97,6 +99,8 @@ bool ricarica_se_cambiato(StatoDati& s) {
 }
 
 bool salva_con_ricarica(StatoDati& s, const std::function<void(Archivio&)>& modifica) {
+  // The change reaches the archive in memory even when it cannot be written.
+  ++s.revisione_archivio;
   const fs::path p = percorso_dati(s);
   const piattaforma::Sonda sonda = piattaforma::sonda_file(p);
   if (sonda.esito == piattaforma::Sonda::Fallito) {

@@ -38,7 +38,8 @@ piattaforma::Errore salva_testo(const std::filesystem::path& percorso, std::stri
 piattaforma::Errore salva_archivio(const std::filesystem::path& percorso, const Archivio& archivio,
                                    piattaforma::IdentitaFile* scritto = nullptr);
 
-// Loads `file_dati` into the archive, or leaves a message saying why not.
+// Loads `file_dati` into the archive, or leaves a message saying why not. This, the watch
+// and the save below each count in `revisione_archivio`.
 void carica_archivio(StatoDati& stato);
 
 // The data file's version is no longer the one last loaded or written.

@@ -1,6 +1,7 @@
 #pragma once
 // The part of the application state that the data-file and settings functions work on.
 // The application state derives from it.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ struct StatoDati {
   // The current data file exists but its last load failed: until a load succeeds, no
   // save may replace it with the archive in memory.
   bool file_dati_non_caricato = false;
+  // Grows with every load and every change of the archive, so that what is derived from
+  // it (the sorted job list) knows when to be rebuilt. Only the functions of file_dati.h
+  // move it; code that changes the archive any other way must move it too.
+  std::uint64_t revisione_archivio = 0;
 };
 
 }  // namespace model

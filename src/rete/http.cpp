@@ -1,20 +1,14 @@
 #include "rete/http.h"
 
-#include <curl/curl.h>
+#include "rete/curl.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <mutex>
 #include <string_view>
 
 namespace rete {
 namespace {
-
-void inizializza_curl() {
-  static std::once_flag fatto;
-  std::call_once(fatto, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Trasferimento {
   const Opzioni* opzioni = nullptr;
@@ -118,19 +112,15 @@ Esito esegui(const std::string& url, const Opzioni& o, const Flusso* flusso) {
   char errbuf[CURL_ERROR_SIZE];
   errbuf[0] = '\0';
 
+  ImpostazioniHandle impostazioni;
+  impostazioni.protocolli = o.solo_https ? "https" : "http,https";
+  impostazioni.redirect_massimi = 10;
+  if (o.file_ca) impostazioni.file_ca = o.file_ca->c_str();
+  if (o.agente_utente) impostazioni.agente_utente = o.agente_utente->c_str();
+  imposta_handle(c, impostazioni);
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-  const char* protocolli = o.solo_https ? "https" : "http,https";
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocolli);
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocolli);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (o.file_ca) curl_easy_setopt(c, CURLOPT_CAINFO, o.file_ca->c_str());
-  if (o.agente_utente) curl_easy_setopt(c, CURLOPT_USERAGENT, o.agente_utente->c_str());
   if (o.scadenza) {
     // 0 would mean "no time-out" to libcurl.
     const long ms = static_cast<long>(std::max<long long>(1, o.scadenza->count()));

@@ -9,7 +9,6 @@
 
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
-#include "app/dati_app.h"
 #include "model/file_dati.h"
 #include "model/impostazioni.h"
 #include "piattaforma/file.h"
@@ -68,7 +67,7 @@ class Dialoghi : public ::testing::Test {
     // A first run opens the settings window; these tests look at the main window.
     app_->impostazioni_aperte = false;
     app_->archivio.lavori = {lavoro(1, " 24 ", "Casa Rossi"), lavoro(2, "", "Scuola")};
-    ASSERT_TRUE(salva_dati(*app_, [](model::Archivio&) {}));
+    ASSERT_TRUE(model::salva_con_ricarica(*app_, [](model::Archivio&) {}));
     // The top panel takes its height from its content of the first frame.
     d_.frames(2);
   }

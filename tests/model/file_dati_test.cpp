@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "cartella_prova.h"
 #include "model/file_dati.h"
 #include "support/errore_os.h"
@@ -144,6 +146,31 @@ TEST_F(FileDati, RicaricaQuandoUnCollegaSalva) {
   EXPECT_EQ(nomi(), (std::vector<std::string>{"altro"}));  // replaced, not merged
   EXPECT_EQ(s_.mtime_dati, identita_dati(dati_));
   EXPECT_FALSE(s_.messaggio.has_value());
+}
+
+TEST_F(FileDati, RevisioneContaOgniCaricamentoEOgniModifica) {
+  // What is derived from the archive is rebuilt only when this number moves: each load,
+  // whatever its outcome, and each change, written or not, must move it.
+  auto mossa = [&](const std::function<void()>& f) {
+    const auto prima = s_.revisione_archivio;
+    f();
+    return s_.revisione_archivio != prima;
+  };
+  EXPECT_TRUE(mossa([&] { carica_archivio(s_); }));  // no file yet
+  scrivi(dati_, kDueLavori);
+  EXPECT_TRUE(mossa([&] { carica_archivio(s_); }));
+  EXPECT_FALSE(mossa([&] { ricarica_se_cambiato(s_); }));  // nothing changed
+  scrivi(dati_, "{\"lavori\":[{\"id\":7,\"nome\":\"altro\"}]}");
+  tocca(dati_, 5);
+  EXPECT_TRUE(mossa([&] { ricarica_se_cambiato(s_); }));
+  EXPECT_TRUE(mossa([&] { EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "mio"); })); }));
+  scrivi(dati_, "{");
+  tocca(dati_, 10);
+  EXPECT_TRUE(mossa([&] { ricarica_se_cambiato(s_); }));  // failed: defaults may come in
+  // Refused to overwrite the unreadable file, but the change is in memory.
+  EXPECT_TRUE(mossa([&] { EXPECT_FALSE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "tenuto"); })); }));
+  EXPECT_EQ(nomi().back(), "tenuto");
+  EXPECT_TRUE(mossa([&] { apri_file_dati(s_, (dir_ / "altro.json").string()); }));
 }
 
 TEST_F(FileDati, SalvataggioRicaricaPrimaDiApplicare) {

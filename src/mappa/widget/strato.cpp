@@ -13,6 +13,7 @@
 #include "immagini/immagine.h"
 #include "mappa/widget/cache_disco.h"
 #include "piattaforma/file.h"
+#include "rete/curl.h"
 
 namespace mappa_widget {
 
@@ -30,11 +31,6 @@ std::int64_t adesso_sistema() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-void inizializza_curl() {
-  static std::once_flag una_volta;
-  std::call_once(una_volta, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct Richiesta {
@@ -164,34 +160,25 @@ void StratoTile::Condiviso::avvia(Richiesta r, std::deque<Esito>& pronti,
     return;
   }
   CURL* e = t->easy;
+  // UTF-8 on Windows: string() would give the ANSI code page and lose what it cannot hold.
+  const std::string file_ca = opzioni.certificati_ca ? piattaforma::percorso_per_c(*opzioni.certificati_ca) : std::string();
+  rete::ImpostazioniHandle impostazioni;
+  impostazioni.redirect_massimi = 5;
+  if (opzioni.certificati_ca) impostazioni.file_ca = file_ca.c_str();
+  if (opzioni.agente_utente) impostazioni.agente_utente = opzioni.agente_utente->c_str();
+  rete::imposta_handle(e, impostazioni);
   curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (opzioni.certificati_ca) {
-    curl_easy_setopt(e, CURLOPT_CAINFO, piattaforma::percorso_per_c(*opzioni.certificati_ca).c_str());
-  } else {
-#ifdef _WIN32
-    // OpenSSL has no certificate store of its own on Windows: use the system's.
-    curl_easy_setopt(e, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
-#endif
-  }
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
   // Over TLS the handshake tells at once whether the server multiplexes (HTTP/2): then
   // every tile shares one connection. Plain HTTP/1.1 would wait for a whole reply.
   if (t->url.starts_with("https://")) curl_easy_setopt(e, CURLOPT_PIPEWAIT, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 15L);
   curl_easy_setopt(e, CURLOPT_TIMEOUT, 60L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, scrivi_corpo);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, scrivi_intestazione);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-  if (opzioni.agente_utente) curl_easy_setopt(e, CURLOPT_USERAGENT, opzioni.agente_utente->c_str());
   if (vecchia) {
     // Header values from a server go back only when they are one clean line.
     auto pulito = [](const std::string& s) {
@@ -308,7 +295,7 @@ void StratoTile::Condiviso::ciclo() {
 StratoTile::StratoTile(std::shared_ptr<const SorgenteTile> sorgente, OpzioniFetch opzioni,
                        piattaforma::Ridisegno ridisegno)
     : sorgente_(std::move(sorgente)), opzioni_(std::move(opzioni)) {
-  inizializza_curl();
+  rete::inizializza_curl();
   if (!opzioni_.adesso_unix) opzioni_.adesso_unix = adesso_sistema;
   if (!opzioni_.adesso_monotono) opzioni_.adesso_monotono = [] { return std::chrono::steady_clock::now(); };
   condiviso_ = std::make_unique<Condiviso>();

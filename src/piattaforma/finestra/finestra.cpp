@@ -2,6 +2,7 @@
 #include "piattaforma/finestra/scadenza.h"
 #include "piattaforma/impronta_frame.h"
 #include "piattaforma/risveglio.h"
+#include "piattaforma/finestra/ganci/ganci_imgui.h"
 
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
@@ -220,6 +221,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
 
   GLFWcursor* mirino = nullptr;
   bool mirino_attivo = false;
+  unsigned atlante_caricato = revisione_atlante();
   auto frame = [&] {
     ImGui_ImplOpenGL3_NewFrame();
     // The backend knows only the toolkit's own shapes: the crosshair is set here, and the
@@ -278,6 +280,12 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
     glViewport(0, 0, fw, fh);
     glClearColor(fondo.x, fondo.y, fondo.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    // Glyphs added while the frame was built are in the atlas's pixels, not yet on the GPU.
+    if (revisione_atlante() != atlante_caricato) {
+      ImGui_ImplOpenGL3_DestroyFontsTexture();
+      ImGui_ImplOpenGL3_CreateFontsTexture();
+      atlante_caricato = revisione_atlante();
+    }
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glfwSwapBuffers(w);
   }
