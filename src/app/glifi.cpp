@@ -141,6 +141,7 @@ struct StatoGlifi {
     const std::size_t i = static_cast<std::size_t>(f.indice_);
     FT_Face face = nullptr;
     FT_UInt indice = 0;
+    int da = 0;
     if (disegnabile(c)) {
       for (int quale : {f.grassetto_ ? 1 : 0, 2, 3}) {
         FT_Face cand = apri(i, quale);
@@ -148,10 +149,14 @@ struct StatoGlifi {
         indice = FT_Get_Char_Index(cand, c);
         if (indice) {
           face = cand;
+          da = quale;
           break;
         }
       }
     }
+    // Symbola draws its pictographs as hairlines, which vanish at a PIN's size: thickened
+    // by a twentieth of the size, they read like the letters beside them.
+    const FT_Pos spessore = da == 3 ? static_cast<FT_Pos>(std::lround(dimensioni[i] * densita * 64.0f / 20.0f)) : 0;
     if (!face) {
       g.sostituito = true;
       face = apri(i, 2);
@@ -165,6 +170,7 @@ struct StatoGlifi {
       FT_GlyphSlot slot = face->glyph;
       if (fase == 0) g.avanzamento = static_cast<float>(slot->linearHoriAdvance) / 65536.0f / densita;
       if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return true;
+      if (spessore > 0) FT_Outline_EmboldenXY(&slot->outline, spessore, spessore);
       FT_Outline_Translate(&slot->outline, fase * 64 / FASI_GLIFO, 0);
       if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return true;
       const FT_Bitmap& b = slot->bitmap;
