@@ -38,7 +38,7 @@ class FileCondiviso : public ::testing::Test {
   void tieni_aperto(int millisecondi) {
     // Built beside the test program.
     const auto aiuto = percorso_eseguibile()->parent_path() / "tieni_aperto.exe";
-    ASSERT_FALSE(avvia_processo({testo_da_percorso(aiuto), testo_da_percorso(destino_), std::to_string(millisecondi)}));
+    ASSERT_TRUE(avvia_processo({testo_da_percorso(aiuto), testo_da_percorso(destino_), std::to_string(millisecondi)}).riuscito());
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!fs::exists(fs::path(destino_) += ".aperto")) {
       ASSERT_LT(std::chrono::steady_clock::now(), limite) << "the helper never opened the file";
@@ -79,7 +79,7 @@ class FileCondiviso : public ::testing::Test {
 
 TEST_F(FileCondiviso, UnLettoreDiPassaggioNonFaFallireIlSalvataggio) {
   tieni_aperto(500);
-  EXPECT_EQ(scrivi_atomico(destino_, "nuovo"), std::nullopt);
+  EXPECT_EQ(scrivi_atomico(destino_, "nuovo"), Esito{});
   EXPECT_EQ(contenuto(destino_), "nuovo");
   EXPECT_EQ(nomi(), std::vector<std::string>{"lavori.json"});
   attendi_rilascio();
@@ -87,9 +87,9 @@ TEST_F(FileCondiviso, UnLettoreDiPassaggioNonFaFallireIlSalvataggio) {
 
 TEST_F(FileCondiviso, UnLettoreCheNonLasciaFaFallireEPulisce) {
   tieni_aperto(6000);
-  const Errore e = scrivi_atomico(destino_, "nuovo");
-  ASSERT_TRUE(e);
-  EXPECT_NE(e->find("(os error "), std::string::npos) << *e;
+  const Esito e = scrivi_atomico(destino_, "nuovo");
+  ASSERT_TRUE(e.fallito());
+  EXPECT_NE(e.messaggio().find("(os error "), std::string::npos) << e;
   EXPECT_EQ(contenuto(destino_), "vecchio");
   // The temporary file is gone again.
   EXPECT_EQ(nomi(), std::vector<std::string>{"lavori.json"});

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "piattaforma/esito.h"
+
 namespace prova {
 
 inline ::testing::AssertionResult errore_os(const std::optional<std::string>& e,
@@ -22,6 +24,12 @@ inline ::testing::AssertionResult errore_os(const std::optional<std::string>& e,
   if (*e == testo_linux) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "\"" << *e << "\" is not \"" << testo_linux << "\"";
 #endif
+}
+
+inline ::testing::AssertionResult errore_os(const piattaforma::Esito& e, const std::string& testo_linux,
+                                            int numero_windows) {
+  if (!e.fallito()) return ::testing::AssertionFailure() << "no error";
+  return errore_os(std::optional<std::string>(e.messaggio()), testo_linux, numero_windows);
 }
 
 }  // namespace prova
