@@ -45,8 +45,8 @@ TEST(StratiWmts, ZoomMassimiEAttribuzioni) {
 
 TEST(StratiWmts, QuattroStratiCondividonoLaCartellaEScaricanoDalServer) {
   test_widget::ServerTile server;
-  test_widget::CartellaTemp cartella;
-  auto sveglia = std::make_shared<test_widget::Sveglia>();
+  prova::CartellaProva cartella;
+  auto sveglia = std::make_shared<prova::RidisegnoProva>();
   int chiamate = 0;
   auto strati = mappa::crea_strati(
       [&] {

@@ -1,7 +1,7 @@
 // Settings: reading with defaults, writing, the per-user folders and the legacy migration.
 #include <gtest/gtest.h>
 
-#include "cartella_prova.h"
+#include "cartelle_note.h"
 #include "model/file_dati.h"
 #include "model/impostazioni.h"
 #include "model/stato_dati.h"
@@ -11,7 +11,7 @@ using namespace model;
 
 namespace {
 
-using Impost = CartellaProva;
+using Impost = CartelleNoteProva;
 
 TEST_F(Impost, CartelleNoteEFallback) {
   EXPECT_EQ(cartella_impostazioni(), dir_ / "roaming" / "VadoraLavori" / "config");
@@ -204,7 +204,7 @@ TEST_F(Impost, FileIllegibileDettoAllAvvio) {
 #endif
 }
 
-class Migrazione : public CartellaProva {
+class Migrazione : public CartelleNoteProva {
  protected:
   // A path inside a JSON string: Windows' backslashes escaped.
   static std::string in_json(const fs::path& p) {
@@ -281,10 +281,10 @@ namespace {
 #ifndef _WIN32
 // The real lookup of the known folders, in a temporary HOME without XDG variables (the
 // XDG rules are Linux's; Windows asks the system for its known folders).
-class CasaTemporanea : public CartellaProva {
+class CasaTemporanea : public CartelleNoteProva {
  protected:
   void SetUp() override {
-    CartellaProva::SetUp();
+    CartelleNoteProva::SetUp();
     piattaforma::ripristina_cartelle_note();
     for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
       const char* x = std::getenv(v);
@@ -302,7 +302,7 @@ class CasaTemporanea : public CartellaProva {
         unsetenv(k.c_str());
       }
     }
-    CartellaProva::TearDown();
+    CartelleNoteProva::TearDown();
   }
   std::vector<std::pair<std::string, std::optional<std::string>>> salvate_;
 };

@@ -31,7 +31,7 @@ TEST(ScrittoriUccisi, SoloSuLinux) {
 #include <utility>
 #include <vector>
 
-#include "cartella_prova.h"
+#include "cartelle_note.h"
 #include "model/file_dati.h"
 #include "model/impostazioni.h"
 #include "piattaforma/file.h"
@@ -92,7 +92,7 @@ struct Esito {
   std::vector<std::string> dettagli;
 };
 
-class ScrittoriUccisi : public CartellaProva {
+class ScrittoriUccisi : public CartelleNoteProva {
  protected:
   // The writer's arguments before its id and the log.
   std::vector<std::string> argomenti_;

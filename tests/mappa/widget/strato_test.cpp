@@ -15,9 +15,9 @@ namespace {
 
 struct Banco {
   ServerTile server;
-  CartellaTemp cartella;
+  prova::CartellaProva cartella;
   Orologi orologi;
-  std::shared_ptr<Sveglia> sveglia = std::make_shared<Sveglia>();
+  std::shared_ptr<prova::RidisegnoProva> sveglia = std::make_shared<prova::RidisegnoProva>();
   ServiziFinti ui;
 
   OpzioniFetch opzioni(bool con_disco = true) {
@@ -274,14 +274,14 @@ TEST(StratoTile, MemoriaDi256TileMenoUsateVia) {
 }
 
 TEST(StratoTile, TlsVerificatoControCertificatoEHost) {
-  CartellaTemp buono, altro_host;
+  prova::CartellaProva buono, altro_host;
   genera_certificato(buono.percorso(), "127.0.0.1");
   genera_certificato(altro_host.percorso(), "tiles.example.test");
   ServiziFinti ui;
-  auto sveglia = std::make_shared<Sveglia>();
+  auto sveglia = std::make_shared<prova::RidisegnoProva>();
   const std::vector<std::uint8_t> png = codifica_png(256, 256);
   struct Caso {
-    const CartellaTemp& server;
+    const prova::CartellaProva& server;
     std::optional<std::filesystem::path> ca;
     bool caricata;
   };
