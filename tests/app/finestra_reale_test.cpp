@@ -116,7 +116,10 @@ TEST(FinestraReale, A192DpiTuttoDoppio) {
     }
     int r = w ? 0 : 3;
     if (w) {
-      std::this_thread::sleep_for(300ms);
+      // Until the first frame has reached the screen the window shows its background.
+      const auto fine_frame = prova_xvfb::Orologio::now() + 20s;
+      while (prova_xvfb::pixel(d, w, 600, 110) == 0xFFFFFF && prova_xvfb::Orologio::now() < fine_frame)
+        std::this_thread::sleep_for(20ms);
       XWindowAttributes attr;
       if (XGetWindowAttributes(d, w, &attr)) {
         w_finestra = attr.width;
