@@ -139,9 +139,9 @@ void cb_rinfresca(GLFWwindow*) {
 
 }  // namespace
 
-std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
+Esito esegui(const Opzioni& o, const Creatore& crea) {
   glfwSetErrorCallback(errore_glfw);
-  if (!glfwInit()) return "Impossibile avviare il sistema a finestre: " + g_ultimo_errore;
+  if (!glfwInit()) return Esito::errore("Impossibile avviare il sistema a finestre: " + g_ultimo_errore);
 
   if (!o.nome_applicazione.empty()) {
     glfwWindowHintString(GLFW_X11_CLASS_NAME, o.nome_applicazione.c_str());
@@ -152,7 +152,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   GLFWwindow* w = glfwCreateWindow(o.larghezza, o.altezza, o.titolo.c_str(), nullptr, nullptr);
   if (!w) {
-    std::string e = "Impossibile creare la finestra: " + g_ultimo_errore;
+    Esito e = Esito::errore("Impossibile creare la finestra: " + g_ultimo_errore);
     glfwTerminate();
     return e;
   }
@@ -191,7 +191,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
     ImGui::DestroyContext(ctx);
     glfwDestroyWindow(w);
     glfwTerminate();
-    return std::string("Impossibile inizializzare il renderer OpenGL");
+    return Esito::errore("Impossibile inizializzare il renderer OpenGL");
   }
 
   auto scadenza = std::make_shared<Scadenza>(std::this_thread::get_id(), [] { glfwPostEmptyEvent(); });
@@ -307,7 +307,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   ImGui::DestroyContext(ctx);
   glfwDestroyWindow(w);
   glfwTerminate();
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace piattaforma::finestra

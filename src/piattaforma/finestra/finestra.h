@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "piattaforma/esito.h"
 #include "piattaforma/servizi_ui.h"
 
 namespace piattaforma::finestra {
@@ -48,7 +49,7 @@ using Creatore = std::function<std::unique_ptr<Cliente>(ServiziUi& servizi, floa
 // Opens the window, builds the client once the toolkit's context exists (before the first
 // frame) and runs until the window is closed. Nothing after a normal close; the error text
 // when the window or its renderer cannot be created.
-std::optional<std::string> esegui(const Opzioni& opzioni, const Creatore& crea);
+Esito esegui(const Opzioni& opzioni, const Creatore& crea);
 
 // Native dialogs (GTK's GtkFileChooserNative on Linux, IFileOpenDialog/IFileSaveDialog on
 // Windows); each blocks until closed and gives the chosen path or nothing.
