@@ -1,5 +1,4 @@
 // The program: clean-up, the window, the application inside it.
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,7 +48,7 @@ piattaforma::Esito avvio() {
 
 int main() {
   if (const piattaforma::Esito e = avvio(); e.fallito()) {
-    std::fprintf(stderr, "%s\n", e.messaggio().c_str());
+    piattaforma::finestra::segnala_errore_avvio(app::NOME_APPLICAZIONE, e.messaggio());
     return 1;
   }
   return 0;
