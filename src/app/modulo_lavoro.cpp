@@ -382,8 +382,8 @@ void applica_richieste_modulo(Applicazione& app, const RichiesteModulo& r) {
     }
   }
   if (r.richiesta_apri) {
-    if (auto errore = apri_cartella(cartella_di(app, app.modulo->lavoro.cartella)))
-      app.modulo->errore = *errore;
+    if (auto e = apri_cartella(cartella_di(app, app.modulo->lavoro.cartella)); e.fallito())
+      app.modulo->errore = std::move(e).messaggio();
   }
   if (r.richiesta_trova) {
     // The form's own address lookup; its answer moves the PIN of whichever form is open.

@@ -185,7 +185,7 @@ TEST_F(Pannello, RicaricaSvuotaLeAnteprimeERileggeIDati) {
   ASSERT_EQ(app_->cache_anteprime.size(), 1u);
   model::Archivio a = app_->archivio;
   a.lavori = {lavoro(1, "", "Dal file", 1)};
-  ASSERT_FALSE(model::salva_archivio(piattaforma::percorso_da_testo(app_->impostazioni.file_dati), a));
+  ASSERT_TRUE(model::salva_archivio(piattaforma::percorso_da_testo(app_->impostazioni.file_dati), a).riuscito());
   d_.frame();
   EXPECT_FALSE(d_.trova_testo("Dal file"));
   ASSERT_TRUE(d_.clicca("⟳ Ricarica")) << dump();
