@@ -3,8 +3,6 @@
 // tile decode, and the one-shot command against vipsthumbnail as whole processes.
 #include <cstddef>
 #include <cstdio>
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "immagini/immagine.h"
+#include "support/immagini_prova.h"
 
 extern char** environ;
 
@@ -63,29 +62,13 @@ std::vector<std::uint8_t> foto(int w, int h) {
 }
 
 std::vector<std::uint8_t> jpeg(const std::vector<std::uint8_t>& rgb, int w, int h, int qualita) {
-  jpeg_compress_struct ci;
-  jpeg_error_mgr err;
-  ci.err = jpeg_std_error(&err);
-  jpeg_create_compress(&ci);
-  unsigned char* buf = nullptr;
-  unsigned long n = 0;
-  jpeg_mem_dest(&ci, &buf, &n);
-  ci.image_width = JDIMENSION(w);
-  ci.image_height = JDIMENSION(h);
-  ci.input_components = 3;
-  ci.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&ci);
-  jpeg_set_quality(&ci, qualita, TRUE);
-  jpeg_start_compress(&ci, TRUE);
-  while (ci.next_scanline < ci.image_height) {
-    JSAMPROW r = const_cast<JSAMPROW>(&rgb[std::size_t(ci.next_scanline) * w * 3]);
-    jpeg_write_scanlines(&ci, &r, 1);
-  }
-  jpeg_finish_compress(&ci);
-  std::vector<std::uint8_t> out(buf, buf + n);
-  jpeg_destroy_compress(&ci);
-  std::free(buf);
-  return out;
+  fissaggi::OpzioniJpeg o;
+  o.qualita = qualita;
+  return fissaggi::jpeg(fissaggi::dipinta(w, h, [&](int x, int y) -> fissaggi::Rgba {
+                          const std::uint8_t* p = &rgb[(std::size_t(y) * w + x) * 3];
+                          return {p[0], p[1], p[2], 255};
+                        }),
+                        o);
 }
 
 bool esegui(const std::vector<std::string>& argv) {

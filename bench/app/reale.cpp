@@ -10,7 +10,6 @@
 
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +27,7 @@
 #include "mappa/widget/proiezione.h"
 #include "model/archivio.h"
 #include "model/impostazioni.h"
+#include "support/immagini_prova.h"
 
 using namespace std::chrono_literals;
 
@@ -37,37 +37,14 @@ constexpr double LAT = 46.3, LON = 8.88, ZOOM = 9.0;
 
 // A textured tile about as heavy as a real one.
 std::vector<std::uint8_t> tile_jpeg(int seme) {
-  std::vector<std::uint8_t> px(256 * 256 * 3);
-  for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x) {
-      std::uint8_t* p = &px[static_cast<std::size_t>(y * 256 + x) * 3];
-      p[0] = static_cast<std::uint8_t>(200 + ((x * 7 + seme) % 40));
-      p[1] = static_cast<std::uint8_t>(210 + ((y * 5 + seme) % 30));
-      p[2] = static_cast<std::uint8_t>(190 + (((x ^ y) + seme) % 50));
-    }
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buf = nullptr;
-  unsigned long n = 0;
-  jpeg_mem_dest(&c, &buf, &n);
-  c.image_width = 256;
-  c.image_height = 256;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 85, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < 256) {
-    JSAMPROW r = &px[c.next_scanline * 256 * 3];
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::vector<std::uint8_t> out(buf, buf + n);
-  free(buf);
-  return out;
+  fissaggi::OpzioniJpeg o;
+  o.qualita = 85;
+  return fissaggi::jpeg(fissaggi::dipinta(256, 256, [seme](int x, int y) -> fissaggi::Rgba {
+                          return {static_cast<std::uint8_t>(200 + ((x * 7 + seme) % 40)),
+                                  static_cast<std::uint8_t>(210 + ((y * 5 + seme) % 30)),
+                                  static_cast<std::uint8_t>(190 + (((x ^ y) + seme) % 50)), 255};
+                        }),
+                        o);
 }
 
 // The colour map's tiles around the view, fresh for a year, in the program's disk cache.

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "../immagini/fissaggi.h"
+#include "support/immagini_prova.h"
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
 #include "app/modulo_lavoro.h"

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "../immagini/fissaggi.h"
+#include "support/immagini_prova.h"
 #include "anteprime/anteprime.h"
 #include "support/cartella_prova.h"
 

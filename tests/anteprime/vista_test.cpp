@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "../immagini/fissaggi.h"
+#include "support/immagini_prova.h"
 #include "anteprime/vista.h"
 #include "app/stile.h"
 #include "support/cartella_prova.h"

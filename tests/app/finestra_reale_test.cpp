@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "../immagini/fissaggi.h"
+#include "support/immagini_prova.h"
 #include "../mappa/widget/supporto.h"
 #include "app/ambiente_app.h"
 #include "app/versione.h"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "support/cartella_prova.h"
-#include "../immagini/fissaggi.h"
+#include "support/immagini_prova.h"
 #include "aggiornamenti/aggiornamenti.h"
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "fissaggi.h"
+#include "support/immagini_prova.h"
 #include "immagini/immagine.h"
 
 using namespace immagini;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fissaggi.h"
+#include "support/immagini_prova.h"
 #include "immagini/immagine.h"
 
 using namespace immagini;

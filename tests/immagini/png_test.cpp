@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "fissaggi.h"
+#include "support/immagini_prova.h"
 #include "immagini/immagine.h"
 
 #if defined(__has_feature)

@@ -2,8 +2,6 @@
 // Helpers of the map widget's tests: tiny encoded tiles and a loopback tile server.
 #include <httplib.h>
 #include <imgui.h>
-#include <jpeglib.h>
-#include <png.h>
 
 #include <atomic>
 #include <chrono>
@@ -22,6 +20,7 @@
 #include "mappa/widget/strato.h"
 #include "piattaforma/servizi_ui.h"
 #include "support/cartella_prova.h"
+#include "support/immagini_prova.h"
 #include "support/ridisegno_prova.h"
 #include "support/servizi_finti.h"
 
@@ -32,67 +31,21 @@ namespace fs = std::filesystem;
 // A JPEG of one colour, or with `motivo` a textured one about as large as a real map tile.
 inline std::vector<std::uint8_t> codifica_jpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                                bool motivo = false) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buf = nullptr;
-  unsigned long n = 0;
-  jpeg_mem_dest(&c, &buf, &n);
-  c.image_width = static_cast<JDIMENSION>(w);
-  c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 85, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<std::uint8_t> riga(static_cast<std::size_t>(w) * 3);
-  for (int x = 0; x < w; ++x) {
-    riga[x * 3] = r;
-    riga[x * 3 + 1] = g;
-    riga[x * 3 + 2] = b;
-  }
-  while (c.next_scanline < c.image_height) {
-    if (motivo) {
-      const int y = static_cast<int>(c.next_scanline);
-      for (int x = 0; x < w; ++x) {
-        riga[x * 3] = static_cast<std::uint8_t>(r + ((x * 7 + y * 3) % 64));
-        riga[x * 3 + 1] = static_cast<std::uint8_t>(g + ((x ^ y) % 48));
-        riga[x * 3 + 2] = static_cast<std::uint8_t>(b + ((x * y) % 32));
-      }
-    }
-    JSAMPROW p = riga.data();
-    jpeg_write_scanlines(&c, &p, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::vector<std::uint8_t> out(buf, buf + n);
-  free(buf);
-  return out;
+  auto img = fissaggi::dipinta(w, h, [&](int x, int y) -> fissaggi::Rgba {
+    if (!motivo) return {r, g, b, 255};
+    return {static_cast<std::uint8_t>(r + ((x * 7 + y * 3) % 64)), static_cast<std::uint8_t>(g + ((x ^ y) % 48)),
+            static_cast<std::uint8_t>(b + ((x * y) % 32)), 255};
+  });
+  fissaggi::OpzioniJpeg o;
+  o.qualita = 85;
+  return fissaggi::jpeg(img, o);
 }
 
 // A PNG with some structure in it, so its size is that of a real map tile.
 inline std::vector<std::uint8_t> codifica_png(int w, int h, std::uint8_t tono = 100) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  img.width = static_cast<png_uint_32>(w);
-  img.height = static_cast<png_uint_32>(h);
-  img.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-      p[0] = tono;
-      p[1] = static_cast<std::uint8_t>(((x / 16) ^ (y / 16)) & 1 ? 200 : 50);
-      p[2] = static_cast<std::uint8_t>(x ^ y);
-      p[3] = 255;
-    }
-  png_alloc_size_t n = 0;
-  png_image_write_to_memory(&img, nullptr, &n, 0, px.data(), 0, nullptr);
-  std::vector<std::uint8_t> out(n);
-  png_image_write_to_memory(&img, out.data(), &n, 0, px.data(), 0, nullptr);
-  out.resize(n);
-  return out;
+  return fissaggi::png(fissaggi::dipinta(w, h, [&](int x, int y) -> fissaggi::Rgba {
+    return {tono, static_cast<std::uint8_t>(((x / 16) ^ (y / 16)) & 1 ? 200 : 50), static_cast<std::uint8_t>(x ^ y), 255};
+  }));
 }
 
 using prova::ServiziFinti;
