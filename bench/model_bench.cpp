@@ -105,6 +105,13 @@ int main(int argc, char** argv) {
     const fs::path p = dir / ("lavori_" + std::to_string(n) + ".json");
     if (model::salva_archivio(p, a)) return 1;
     std::printf("read_%zu_ms: %.2f ms\n", n, lettura_ms(p, n == 10000 ? 15 : 5));
+    if (n == 100000) {
+      // The text alone, the larger part of a save.
+      std::size_t byte = 0;
+      const double testo = migliore_ms(5, [&] { byte += model::scrivi_archivio(a).size(); });
+      if (byte == 0) std::abort();
+      std::printf("serialise_100000_ms: %.2f ms\n", testo);
+    }
     if (n == 10000) {
       const double atomico = migliore_ms(15, [&] {
         if (model::salva_archivio(p, a)) std::abort();

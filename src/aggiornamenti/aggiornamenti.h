@@ -49,7 +49,7 @@ struct ParametriAggiornamento {
   // The running executable's path; empty: ask the system.
   std::function<std::optional<std::filesystem::path>()> eseguibile;
   // The swap's file operations; empty: the system's.
-  std::function<piattaforma::Errore(const std::filesystem::path&, const std::filesystem::path&)> rinomina, copia;
+  std::function<piattaforma::Esito(const std::filesystem::path&, const std::filesystem::path&)> rinomina, copia;
 };
 
 // The newer release as the rest of the subsystem sees it.

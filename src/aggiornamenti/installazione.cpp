@@ -88,7 +88,7 @@ Installazione fallita(std::string testo) { return Installazione{std::nullopt, st
 
 // Removes the .new file and hands back the text.
 Installazione scarta_e_fallisci(const fs::path& nuovo, std::string testo) {
-  piattaforma::rimuovi_file(nuovo);
+  (void)piattaforma::rimuovi_file(nuovo);
   return fallita(std::move(testo));
 }
 
@@ -136,8 +136,8 @@ Installazione esegui_installazione(const InfoRelease& release, std::atomic<std::
       errore_proprio = "Download non riuscito (errore " + std::to_string(stato) + ")";
       return false;
     }
-    if (auto e = file.crea(nuovo)) {
-      errore_proprio = "Non posso scrivere nella cartella dell'app (" + cartella_di(eseguibile) + "): " + *e;
+    if (auto e = file.crea(nuovo); e.fallito()) {
+      errore_proprio = "Non posso scrivere nella cartella dell'app (" + cartella_di(eseguibile) + "): " + e.messaggio();
       return false;
     }
     creato = true;
@@ -154,8 +154,8 @@ Installazione esegui_installazione(const InfoRelease& release, std::atomic<std::
                            : "Download interrotto: il file supera " + std::to_string(limite) + " byte";
       return false;
     }
-    if (auto e = file.scrivi(dati, n)) {
-      errore_proprio = *e;
+    if (auto e = file.scrivi(dati, n); e.fallito()) {
+      errore_proprio = e.messaggio();
       return false;
     }
     digest.aggiungi(dati, n);
@@ -180,7 +180,7 @@ Installazione esegui_installazione(const InfoRelease& release, std::atomic<std::
   }
   if (!creato) return fallita("Download non riuscito (errore " + std::to_string(esito.stato) + ")");
 
-  if (auto e = file.sincronizza()) return fallita(*e);
+  if (auto e = file.sincronizza(); e.fallito()) return fallita(e.messaggio());
   file.chiudi();
 
   if (release.dimensione != 0 && release.dimensione != totale)
@@ -204,19 +204,19 @@ Installazione esegui_installazione(const InfoRelease& release, std::atomic<std::
     return scarta_e_fallisci(nuovo, "Verifica SHA-256 fallita: il file scaricato è diverso da quello pubblicato");
 
 #ifndef _WIN32
-  if (auto e = piattaforma::rendi_eseguibile(nuovo)) return scarta_e_fallisci(nuovo, *e);
+  if (auto e = piattaforma::rendi_eseguibile(nuovo); e.fallito()) return scarta_e_fallisci(nuovo, e.messaggio());
 #endif
 
   const auto rinomina = parametri.rinomina ? parametri.rinomina : piattaforma::rinomina_sostituendo;
   const auto copia = parametri.copia ? parametri.copia : piattaforma::copia_sostituendo;
-  piattaforma::rimuovi_file(vecchio);
-  if (auto e = rinomina(eseguibile, vecchio)) return errore_sostituzione(nuovo, *e);
-  if (auto e = rinomina(nuovo, eseguibile)) {
-    std::string testo = "Impossibile installare la nuova versione: " + *e;
-    if (rinomina(vecchio, eseguibile)) {
+  (void)piattaforma::rimuovi_file(vecchio);
+  if (auto e = rinomina(eseguibile, vecchio); e.fallito()) return errore_sostituzione(nuovo, e.messaggio());
+  if (auto e = rinomina(nuovo, eseguibile); e.fallito()) {
+    std::string testo = "Impossibile installare la nuova versione: " + e.messaggio();
+    if (rinomina(vecchio, eseguibile).fallito()) {
       // The executable's name would stay free: put a copy of the previous version there,
       // and say where the previous version is when even that fails.
-      if (copia(vecchio, eseguibile))
+      if (copia(vecchio, eseguibile).fallito())
         testo += ". La versione precedente è in " + piattaforma::testo_da_percorso(vecchio);
     }
     return fallita(testo);
@@ -243,17 +243,18 @@ void avvia_installazione(StatoAggiornamento& aggiornamento, RicevitoreAggiorname
   ricevitore = std::move(rx);
 }
 
-std::optional<std::string> avvia_nuova_versione(const fs::path& percorso) {
-  if (auto e = piattaforma::avvia_processo({piattaforma::testo_da_percorso(percorso)})) return "Impossibile avviare la nuova versione: " + *e;
-  return std::nullopt;
+piattaforma::Esito avvia_nuova_versione(const fs::path& percorso) {
+  if (auto e = piattaforma::avvia_processo({piattaforma::testo_da_percorso(percorso)}); e.fallito())
+    return piattaforma::Esito::errore("Impossibile avviare la nuova versione: " + e.messaggio());
+  return {};
 }
 
 void riavvia_applicazione(StatoAggiornamento& aggiornamento, const fs::path& percorso,
                           const std::function<void()>& salva_vista_mappa, piattaforma::ServiziUi& servizi) {
   // Its outcome does not stop the restart.
   if (salva_vista_mappa) salva_vista_mappa();
-  if (auto e = avvia_nuova_versione(percorso)) {
-    aggiornamento.v = StatoAggiornamento::Fallito{std::move(*e)};
+  if (auto e = avvia_nuova_versione(percorso); e.fallito()) {
+    aggiornamento.v = StatoAggiornamento::Fallito{std::move(e).messaggio()};
     return;
   }
   servizi.chiudi_finestra();

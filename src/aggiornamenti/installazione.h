@@ -55,7 +55,7 @@ void avvia_installazione(StatoAggiornamento& aggiornamento, RicevitoreAggiorname
 
 // Starts the installed executable without arguments; empty on success, else the state's
 // failure text "Impossibile avviare la nuova versione: {}".
-std::optional<std::string> avvia_nuova_versione(const std::filesystem::path& percorso);
+piattaforma::Esito avvia_nuova_versione(const std::filesystem::path& percorso);
 
 // "Riavvia ora": saves the map view, starts the new executable and closes the window;
 // when it cannot be started the state becomes `Fallito` and the window stays open.

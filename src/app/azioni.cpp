@@ -30,11 +30,11 @@ void apri_cartella_di(Applicazione& app, std::uint64_t id) {
   // Stored as Windows text; opened and tested as a path of this system.
   const std::filesystem::path percorso =
       piattaforma::percorso_locale(model::cartella_lavoro(app.impostazioni.archivio_base, l->cartella));
-  if (std::optional<std::string> errore = apri_cartella(piattaforma::testo_da_percorso(percorso))) {
+  if (auto e = apri_cartella(piattaforma::testo_da_percorso(percorso)); e.fallito()) {
     std::error_code ec;
     const bool esiste = std::filesystem::exists(percorso, ec);
     app.messaggio = DialogoMessaggio{
-        *errore, esiste ? std::nullopt : std::optional<std::string>(piattaforma::testo_da_percorso(percorso))};
+        std::move(e).messaggio(), esiste ? std::nullopt : std::optional<std::string>(piattaforma::testo_da_percorso(percorso))};
   }
 }
 

@@ -33,25 +33,25 @@ constexpr const char* GESTORE_FILE = "xdg-open";
 
 void imposta_avvio_processo(AvvioProcesso a) { avvio() = std::move(a); }
 
-std::optional<std::string> apri_cartella(const std::string& percorso) {
+piattaforma::Esito apri_cartella(const std::string& percorso) {
   // Job folders are stored as Windows text; this is the same folder on this system.
   const std::filesystem::path p = piattaforma::percorso_locale(percorso);
   std::error_code ec;
   const std::filesystem::file_status st = std::filesystem::status(p, ec);
   if (ec || !std::filesystem::is_directory(st))
-    return "Cartella non trovata:\n" + piattaforma::testo_da_percorso(p);
+    return piattaforma::Esito::errore("Cartella non trovata:\n" + piattaforma::testo_da_percorso(p));
   // The path is the only argument, and no shell sees it; made absolute so that a folder
   // named like an option ("-x") cannot be taken for one.
   std::filesystem::path assoluto = std::filesystem::absolute(p, ec);
   if (ec) assoluto = p;
-  if (piattaforma::Errore e = avvio()({GESTORE_FILE, piattaforma::testo_da_percorso(assoluto)})) {
+  if (auto e = avvio()({GESTORE_FILE, piattaforma::testo_da_percorso(assoluto)}); e.fallito()) {
     // The system's text for a missing program ("No such file or directory") does not say
     // which one is missing.
     if (!piattaforma::programma_trovato(GESTORE_FILE))
-      return std::string("Impossibile aprire la cartella: ") + GESTORE_FILE + " non trovato";
-    return "Impossibile aprire la cartella: " + *e;
+      return piattaforma::Esito::errore(std::string("Impossibile aprire la cartella: ") + GESTORE_FILE + " non trovato");
+    return piattaforma::Esito::errore("Impossibile aprire la cartella: " + e.messaggio());
   }
-  return std::nullopt;
+  return {};
 }
 
 namespace {
@@ -167,11 +167,11 @@ void dialogo_cartella_mancante(const DialogoMessaggio& m, std::optional<std::str
 
 void crea_cartella_e_apri(Applicazione& app, const std::string& percorso) {
   app.messaggio.reset();
-  if (piattaforma::Errore e = piattaforma::crea_cartelle(piattaforma::percorso_da_testo(percorso))) {
-    app.messaggio = DialogoMessaggio{"Impossibile creare la cartella: " + *e, std::nullopt};
+  if (auto e = piattaforma::crea_cartelle(piattaforma::percorso_da_testo(percorso)); e.fallito()) {
+    app.messaggio = DialogoMessaggio{"Impossibile creare la cartella: " + e.messaggio(), std::nullopt};
     return;
   }
-  if (auto e = apri_cartella(percorso)) app.messaggio = DialogoMessaggio{*e, std::nullopt};
+  if (auto e = apri_cartella(percorso); e.fallito()) app.messaggio = DialogoMessaggio{std::move(e).messaggio(), std::nullopt};
 }
 
 void dialogo_messaggio(Applicazione& app) {

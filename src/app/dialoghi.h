@@ -6,19 +6,20 @@
 #include <vector>
 
 #include "model/stato_dati.h"
+#include "piattaforma/esito.h"
 
 namespace app {
 
 struct Applicazione;
 
-// Opens a folder (Windows text or a path of this system) in the file manager. Empty on success, else the text for the user:
+// Opens a folder (Windows text or a path of this system) in the file manager. On failure the text for the user:
 // "Cartella non trovata:\n{}" when the path is not a reachable folder,
 // "Impossibile aprire la cartella: {}" when the file manager cannot be started, with
 // "xdg-open non trovato" (Windows: "explorer non trovato") when it is not installed.
-std::optional<std::string> apri_cartella(const std::string& percorso);
+piattaforma::Esito apri_cartella(const std::string& percorso);
 
 // How programs are started (the platform's process start); tests put a recorder here.
-using AvvioProcesso = std::function<std::optional<std::string>(const std::vector<std::string>& argomenti)>;
+using AvvioProcesso = std::function<piattaforma::Esito(const std::vector<std::string>& argomenti)>;
 void imposta_avvio_processo(AvvioProcesso avvio);
 
 // Fixed identifiers of the three modal dialogs.

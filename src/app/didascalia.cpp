@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/glifi.h"
 #include "app/griglia.h"
 
 namespace app {
@@ -25,6 +26,14 @@ Risposta didascalia(const TestoKarla& t) {
   r.passato = ImGui::IsItemHovered();
   r.cliccato_destro = r.passato && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
   return r;
+}
+
+float alto_centrato(const TestoKarla& t, float centro) {
+  FontTesto* f = t.font();
+  const GlifoTesto::Fase& h = f->glifo(U'H').fasi[0];
+  // The capitals' middle, from the baseline; the baseline itself lands on a whole pixel.
+  const float meta = h.p1.y > h.p0.y ? (h.p0.y + h.p1.y) * 0.5f : -t.dimensione * 0.35f;
+  return intero(centro - meta) - f->ascesa();
 }
 
 }  // namespace app

@@ -9,4 +9,9 @@ namespace app {
 // height.
 Risposta didascalia(const TestoKarla& t);
 
+// The top at which one row of `t` has the middle of its capitals on `centro`, its baseline
+// on a whole pixel:
+// texts of different sizes placed so share the row's middle by their ink, not by their boxes.
+float alto_centrato(const TestoKarla& t, float centro);
+
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/applicazione.h"
+#include "app/campo_colore.h"
 #include "app/campo_simbolo.h"
 #include "app/stile.h"
 #include "app/testo.h"
@@ -74,13 +75,7 @@ void riga_categoria(model::Categoria& c, std::size_t i, std::size_t n, Richieste
   ImGui::TableSetColumnIndex(2);
   {
     centra_nella_riga(alto, h_controllo);
-    float f[3] = {c.colore[0] / 255.0f, c.colore[1] / 255.0f, c.colore[2] / 255.0f};
-    if (ImGui::ColorEdit3("##colore", f,
-                          ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoAlpha |
-                              ImGuiColorEditFlags_NoLabel)) {
-      for (int k = 0; k < 3; ++k)
-        c.colore[k] = static_cast<std::uint8_t>(std::clamp(f[k], 0.0f, 1.0f) * 255.0f + 0.5f);
-    }
+    campo_colore("colore", c.colore);
   }
 
   ImGui::TableSetColumnIndex(3);

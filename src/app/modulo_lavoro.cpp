@@ -15,6 +15,7 @@
 #include "anteprime/vista.h"
 #include "app/applicazione.h"
 #include "app/campo_simbolo.h"
+#include "app/campo_colore.h"
 #include "app/dialoghi.h"
 #include "app/didascalia.h"
 #include "app/stile.h"
@@ -166,14 +167,7 @@ void colore_proprio(ModuloLavoro& m, const model::Categoria& cat) {
   }
   if (!m.lavoro.colore) return;
   ImGui::SameLine();
-  auto& c = *m.lavoro.colore;
-  float f[3] = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f};
-  if (ImGui::ColorEdit3("##colore_proprio", f,
-                        ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoAlpha |
-                            ImGuiColorEditFlags_NoLabel)) {
-    for (int k = 0; k < 3; ++k)
-      c[k] = static_cast<std::uint8_t>(std::clamp(f[k], 0.0f, 1.0f) * 255.0f + 0.5f);
-  }
+  campo_colore("colore_proprio", *m.lavoro.colore);
 }
 
 void simbolo_proprio(ModuloLavoro& m, const model::Categoria& cat) {
@@ -388,8 +382,8 @@ void applica_richieste_modulo(Applicazione& app, const RichiesteModulo& r) {
     }
   }
   if (r.richiesta_apri) {
-    if (auto errore = apri_cartella(cartella_di(app, app.modulo->lavoro.cartella)))
-      app.modulo->errore = *errore;
+    if (auto e = apri_cartella(cartella_di(app, app.modulo->lavoro.cartella)); e.fallito())
+      app.modulo->errore = std::move(e).messaggio();
   }
   if (r.richiesta_trova) {
     // The form's own address lookup; its answer moves the PIN of whichever form is open.

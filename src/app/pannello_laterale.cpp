@@ -16,6 +16,7 @@
 #include "app/stile.h"
 #include "app/taglio.h"
 #include "app/testo.h"
+#include "app/didascalia.h"
 #include "app/versione.h"
 #include "model/file_dati.h"
 #include "testo/utf8.h"
@@ -105,11 +106,15 @@ void pulsante_posizionamento(Applicazione& app, float w) {
 }
 
 void campo_filtro(Applicazione& app, float w) {
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
+  // 26 high as every interactive widget: the padding makes up what the text leaves.
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                      ImVec2(8.0f, std::max(5.0f, (26.0f - ImGui::GetFontSize()) * 0.5f)));
   ImGui::SetNextItemWidth(w);
   ImGui::InputTextWithHint("##filtro", "Filtra per nome, cliente, n°…", &app.filtro);
   ImGui::PopStyleVar();
 }
+
+constexpr float ALTEZZA_VOCE_LEGENDA = 18.0f;
 
 void legenda(Applicazione& app, const ElencoLavori& elenco, float w) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -121,7 +126,7 @@ void legenda(Applicazione& app, const ElencoLavori& elenco, float w) {
     std::snprintf(conteggio, sizeof conteggio, "%zu", elenco.conteggio(c.id));
     const std::string testo = c.nome + "  \xC2\xB7  " + conteggio;
     ImGui::PushID(static_cast<int>(i));
-    const Risposta r = area_cliccabile("##categoria", testo, ImVec2(w, 18.0f));
+    const Risposta r = area_cliccabile("##categoria", testo, ImVec2(w, ALTEZZA_VOCE_LEGENDA));
     ImGui::PopID();
     const float mezzo = (r.min.y + r.max.y) * 0.5f;
     const ImVec2 q0(r.min.x, mezzo - 4.0f), q1(r.min.x + 8.0f, mezzo + 4.0f);
@@ -163,8 +168,7 @@ void pulsante_ricarica(Applicazione& app, ImVec2 min, ImVec2 max) {
   // Where the whole text has no room beside the heading, the sign alone.
   if (t.misura().x + 8.0f > max.x - min.x) t.testo = "\xE2\x9F\xB3";
   const ImVec2 dim = t.misura();
-  ImGui::SetCursorScreenPos(
-      ImVec2(max.x - dim.x, std::floor((min.y + max.y - dim.y) * 0.5f)));
+  ImGui::SetCursorScreenPos(ImVec2(max.x - dim.x, alto_centrato(t, (min.y + max.y) * 0.5f)));
   const Risposta r = area_cliccabile("##ricarica", t.testo, dim);
   t.disegna(ImGui::GetWindowDrawList(), r.min);
   if (r.passato) mano_e_suggerimento("Ricarica dal file e le anteprime");
@@ -184,7 +188,7 @@ void intestazione_lista(Applicazione& app, float w) {
   const TestoKarla segno = testo_karla("\xE2\x9F\xB3", ruolo::DIDASCALIA, GRIGIO);
   t.testo = taglia_riga(t, std::max(w - segno.misura().x - 8.0f, 0.0f));
   const ImVec2 dim = t.misura();
-  t.disegna(ImGui::GetWindowDrawList(), ImVec2(inizio.x, std::floor(inizio.y + (alto - dim.y) * 0.5f)));
+  t.disegna(ImGui::GetWindowDrawList(), ImVec2(inizio.x, alto_centrato(t, inizio.y + alto * 0.5f)));
   pulsante_ricarica(app, ImVec2(inizio.x + dim.x, inizio.y), ImVec2(inizio.x + w, inizio.y + alto));
   ImGui::SetCursorScreenPos(inizio);
   ImGui::Dummy(ImVec2(w, alto));
@@ -209,6 +213,35 @@ float altezza_righe(const ElencoLavori& elenco, float w) {
   if (n == 0) return testo_lista_vuota(w).misura().y;
   const float sp = ImGui::GetStyle().ItemSpacing.y;
   return riga_y(elenco, n, sp) - sp;
+}
+
+// What the panel draws below the legend besides the list: separator, heading, gap, and the
+// separator and footer under the list (as the list's own limit reserves them).
+constexpr float SOTTO_LEGENDA = 13.0f + 26.0f + 6.0f + 4.0f + 44.0f;
+
+// The legend, whole where there is room for it and the list; where there is not (many
+// categories, a short window), it scrolls in the room the list leaves it, but at most half
+// of what both share, so that the footer stays whole and the list keeps its rows.
+void legenda_nello_spazio(Applicazione& app, float w) {
+  const ElencoLavori& elenco = elenco_aggiornato(app);
+  const float sp = ImGui::GetStyle().ItemSpacing.y;
+  const std::size_t n = app.archivio.categorie.size();
+  if (n == 0) return;
+  const float naturale = float(n) * (ALTEZZA_VOCE_LEGENDA + sp) - sp;
+  const float condiviso = ImGui::GetContentRegionAvail().y - sp - SOTTO_LEGENDA - sp;
+  const float lista = altezza_righe(elenco, w);
+  if (naturale + lista <= condiviso) {
+    legenda(app, elenco, w);
+    return;
+  }
+  const float alto = std::floor(
+      std::clamp(std::max(condiviso - lista, condiviso * 0.5f), ALTEZZA_VOCE_LEGENDA, naturale));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::BeginChild("##legenda", ImVec2(w, alto), false);
+  ImGui::PopStyleVar();
+  const float w_voci = alto < naturale ? w - ImGui::GetStyle().ScrollbarSize - 4.0f : w;
+  legenda(app, elenco, std::max(w_voci, 0.0f));
+  ImGui::EndChild();
 }
 
 }  // namespace
@@ -303,7 +336,7 @@ void pannello_laterale(std::vector<AzioneUi>& azioni, Applicazione& app) {
   spazio(8.0f);
   campo_filtro(app, w);
   spazio(10.0f);
-  legenda(app, elenco_aggiornato(app), w);
+  legenda_nello_spazio(app, w);
   separatore();
   intestazione_lista(app, w);
   spazio(4.0f);

@@ -5,82 +5,56 @@
 #include <cstdio>
 
 #include "app/font_incorporati.h"
+#include "app/glifi.h"
+
+#include <imgui_freetype.h>
 
 namespace app {
 namespace {
 
 struct FontApp {
-  std::array<ImFont*, DIMENSIONI_TESTO.size()> normale{};
-  std::array<ImFont*, DIMENSIONI_TESTO.size()> grassetto{};
+  ImFont* corpo = nullptr;  // the toolkit's own widgets' text
   ImFontAtlas* atlante = nullptr;
   float densita = 1.0f;
 };
 FontApp g_font;
 
-// What Karla is asked for: Latin and the punctuation and signs of the program's texts.
-const ImWchar RANGHI_TESTO[] = {
-    0x0020, 0x017F,  // Basic Latin, Latin-1, Latin Extended-A
-    0x2000, 0x206F,  // general punctuation: – — ‘ ’ “ ” … •
-    0x20AC, 0x20AC,  // €
-    0x2190, 0x2193,  // ← ↑ → ↓
-    0x2212, 0x2212,  // −
-    0x2264, 0x2265,  // ≤ ≥
-    0,
-};
-
-// For the fallbacks: the same, and the symbols the program draws and offers for PINs. Every
-// size is baked with each of them, so the list is kept to what is drawn: a whole block of
-// symbols at twenty sizes would double the start-up time.
-const ImWchar RANGHI_SIMBOLI[] = {
-    0x0020, 0x017F, 0x2000, 0x206F, 0x20AC, 0x20AC, 0x2190, 0x2193, 0x2212, 0x2212, 0x2264, 0x2265,
-    0x25CF, 0x25CF,    // ●
-    0x2600, 0x2600,    // ☀
-    0x2605, 0x2606,    // ★ ☆
-    0x26A0, 0x26A1,    // ⚠ ⚡
-    0x2713, 0x2716,    // ✓ ✔ ✕ ✖
-    0x2757, 0x2757,    // ❗
-    0x27F3, 0x27F3,    // ⟳
-    0x2B06, 0x2B06,    // ⬆
+// What the toolkit's own widgets (text fields, combos) can show: the blocks people type from,
+// in Karla where it has them, else DejaVu Sans, else Symbola. The text helpers take any
+// character from the same fonts as it comes (glifi.h).
+const ImWchar RANGHI_CAMPI[] = {
+    0x0020, 0x024F,    // Latin, Latin-1, Latin Extended-A and -B
+    0x0370, 0x03FF,    // Greek
+    0x0400, 0x04FF,    // Cyrillic
+    0x2000, 0x206F,    // general punctuation
+    0x20A0, 0x20CF,    // currency signs
+    0x2100, 0x214F,    // letterlike symbols: № ™
+    0x2190, 0x21FF,    // arrows
+    0x2200, 0x22FF,    // mathematical operators: ≈ Δ
+    0x2300, 0x23FF,    // technical signs: ⌀
+    0x25A0, 0x25FF,    // geometric shapes
+    0x2600, 0x27BF,    // miscellaneous symbols, dingbats
+    0x27F0, 0x27FF,    // ⟳
+    0x2B00, 0x2BFF,    // ⬆
     0xFE0F, 0xFE0F,    // emoji presentation selector (drawn as nothing)
-    0x1F195, 0x1F195,  // 🆕
-    0x1F3E0, 0x1F3E0,  // 🏠
-    0x1F3E2, 0x1F3E2,  // 🏢
-    0x1F3ED, 0x1F3ED,  // 🏭
-    0x1F4A1, 0x1F4A1,  // 💡
-    0x1F4C1, 0x1F4C2,  // 📁 📂
-    0x1F4CC, 0x1F4CD,  // 📌 📍
-    0x1F4F7, 0x1F4F7,  // 📷
-    0x1F50C, 0x1F50C,  // 🔌
-    0x1F525, 0x1F525,  // 🔥
-    0x1F527, 0x1F527,  // 🔧
-    0x1F5D1, 0x1F5D1,  // 🗑
+    0x1F100, 0x1F1FF,  // enclosed signs: 🆕
+    0x1F300, 0x1F6FF,  // pictographs, emoticons, transport
+    0x1F900, 0x1F9FF,  // supplemental pictographs
     0,
 };
 
-ImFont* aggiungi(ImFontAtlas& atlante, const FontIncorporato& f, float px, bool unisci,
-                 const ImWchar* ranghi, const char* nome) {
+ImFont* aggiungi(ImFontAtlas& atlante, const FontIncorporato& f, float px, bool unisci, const char* nome) {
   ImFontConfig c;
   c.FontDataOwnedByAtlas = false;  // the bytes live in the program image
   c.MergeMode = unisci;
   c.OversampleH = 1;
   c.OversampleV = 1;
   c.PixelSnapH = false;
+  // The same hinting as the text helpers' glyphs, so fields and labels look alike.
+  c.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
   std::snprintf(c.Name, sizeof(c.Name), "%s %.1f", nome, static_cast<double>(px));
   return atlante.AddFontFromMemoryTTF(const_cast<unsigned char*>(f.dati), static_cast<int>(f.dimensione),
-                                      px, &c, ranghi);
-}
-
-std::size_t indice_piu_vicino(float dimensione) {
-  std::size_t migliore = 0;
-  float distanza = INFINITY;
-  for (std::size_t i = 0; i < DIMENSIONI_TESTO.size(); ++i) {
-    float d = std::fabs(DIMENSIONI_TESTO[i] - dimensione);
-    if (d < distanza) {
-      distanza = d;
-      migliore = i;
-    }
-  }
-  return migliore;
+                                      px, &c, RANGHI_CAMPI);
 }
 
 ImVec4 col(ImU32 c) { return ImGui::ColorConvertU32ToFloat4(c); }
@@ -90,22 +64,14 @@ ImVec4 col(ImU32 c) { return ImGui::ColorConvertU32ToFloat4(c); }
 void carica_font(ImFontAtlas& atlante, float densita) {
   if (!(densita > 0.0f)) densita = 1.0f;
   atlante.Clear();
-  const FontIncorporato normale = font_karla_normale();
-  const FontIncorporato grassetto = font_karla_grassetto();
-  const FontIncorporato dejavu = font_dejavu();
-  const FontIncorporato simboli = font_simboli();
-  for (std::size_t i = 0; i < DIMENSIONI_TESTO.size(); ++i) {
-    const float px = DIMENSIONI_TESTO[i] * densita;
-    for (int g = 0; g < 2; ++g) {
-      ImFont* f = aggiungi(atlante, g ? grassetto : normale, px, false, RANGHI_TESTO,
-                           g ? "karla-bold" : "karla");
-      aggiungi(atlante, dejavu, px, true, RANGHI_SIMBOLI, "dejavu");
-      aggiungi(atlante, simboli, px, true, RANGHI_SIMBOLI, "symbola");
-      (g ? g_font.grassetto : g_font.normale)[i] = f;
-    }
-  }
+  const float px = TESTO_CORPO * densita;
+  g_font.corpo = aggiungi(atlante, font_karla_normale(), px, false, "karla");
+  aggiungi(atlante, font_dejavu(), px, true, "dejavu");
+  aggiungi(atlante, font_simboli(), px, true, "symbola");
+  prepara_glifi(atlante, DIMENSIONI_TESTO.data(), DIMENSIONI_TESTO.size(), densita);
   atlante.Build();
-  // Each size would otherwise keep its own copy of the font files' tables.
+  glifi_dopo_costruzione(atlante);
+  // Each font would otherwise keep its own copy of the font files' tables.
   atlante.ClearInputData();
   g_font.atlante = &atlante;
   g_font.densita = densita;
@@ -115,10 +81,15 @@ bool font_caricati(const ImFontAtlas& atlante) {
   return g_font.atlante == &atlante && atlante.IsBuilt() && !atlante.Fonts.empty();
 }
 
-ImFont* font_karla(float dimensione, bool grassetto) {
+FontTesto* font_karla(float dimensione, bool grassetto) {
   if (!g_font.atlante) return nullptr;
   IM_ASSERT(dimensione_cotta(dimensione) && "text size not among DIMENSIONI_TESTO");
-  return (grassetto ? g_font.grassetto : g_font.normale)[indice_piu_vicino(dimensione)];
+  if (FontTesto* f = faccia(dimensione, grassetto)) return f;
+  // Release builds: the nearest baked size rather than nothing.
+  float migliore = DIMENSIONI_TESTO[0];
+  for (float d : DIMENSIONI_TESTO)
+    if (std::fabs(d - dimensione) < std::fabs(migliore - dimensione)) migliore = d;
+  return faccia(migliore, grassetto);
 }
 
 void imposta_tema_chiaro(ImGuiStyle& s) {
@@ -209,7 +180,7 @@ FondoControllo::~FondoControllo() { ImGui::PopStyleColor(2); }
 
 void applica_aspetto() {
   ImGuiIO& io = ImGui::GetIO();
-  io.FontDefault = font_karla(TESTO_CORPO, false);
+  io.FontDefault = g_font.corpo;
   // Glyphs are baked at the framebuffer's resolution; widgets lay them out in points.
   io.FontGlobalScale = 1.0f / g_font.densita;
   ImGuiStyle& s = ImGui::GetStyle();

@@ -120,18 +120,22 @@ constexpr bool dimensione_cotta(float dimensione) {
   return false;
 }
 
-// Registers Karla regular and bold at every size of the roles, each followed by DejaVu Sans
-// and Symbola for the characters Karla lacks, and builds the atlas. `densita` is the
-// framebuffer's pixels per logical point: glyphs are rasterised at that resolution.
-// The atlas keeps no copy of the font files afterwards. Makes Body the default font.
+class FontTesto;
+
+// Builds the atlas: Karla at the Body size with DejaVu Sans and Symbola behind it for the
+// toolkit's own widgets, and the faces of every size of the roles (Karla regular and bold
+// with the same fallbacks) for the text helpers, whose glyphs go into the atlas as texts
+// need them. `densita` is the framebuffer's pixels per logical point: every size is
+// multiplied by it here, and glyphs are rasterised at that resolution. The atlas keeps no
+// copy of the font files afterwards.
 void carica_font(ImFontAtlas& atlante, float densita = 1.0f);
 
 // Whether `atlante` already holds the fonts of carica_font.
 bool font_caricati(const ImFontAtlas& atlante);
 
-// The font baked at `dimensione`, one of DIMENSIONI_TESTO (another size is a programming
+// The face baked at `dimensione`, one of DIMENSIONI_TESTO (another size is a programming
 // error: debug builds stop on it, others take the nearest); nullptr before carica_font.
-ImFont* font_karla(float dimensione, bool grassetto);
+FontTesto* font_karla(float dimensione, bool grassetto);
 
 // The light visuals: palette, square corners, borders.
 void imposta_tema_chiaro(ImGuiStyle& stile);

@@ -10,10 +10,9 @@ constexpr const char* PUNTINI = "\xE2\x80\xA6";
 }  // namespace
 
 std::string taglia_riga(const TestoKarla& t, float larghezza) {
-  ImFont* f = t.font();
-  if (larghezza_riga(f, t.dimensione, t.spaziatura, t.testo) <= larghezza) return t.testo;
+  FontTesto* f = t.font();
+  if (!f || larghezza_riga(f, t.dimensione, t.spaziatura, t.testo) <= larghezza) return t.testo;
   const float w_punti = larghezza_riga(f, t.dimensione, t.spaziatura, PUNTINI) + t.spaziatura;
-  const float scala = t.dimensione / f->FontSize;
   std::string_view s(t.testo);
   const char* p = s.data();
   const char* fine = s.data() + s.size();
@@ -24,10 +23,13 @@ std::string taglia_riga(const TestoKarla& t, float larghezza) {
     unsigned int c = 0;
     int n = ImTextCharFromUtf8(&c, p, fine);
     if (n <= 0) n = 1;
-    const float a = f->GetCharAdvance(static_cast<ImWchar>(c)) * scala + (primo ? 0.0f : t.spaziatura);
-    if (x + a + w_punti > larghezza) break;
-    x += a;
-    primo = false;
+    const GlifoTesto& g = f->glifo(static_cast<char32_t>(c));
+    if (!g.invisibile) {
+      const float a = g.avanzamento + (primo ? 0.0f : t.spaziatura);
+      if (x + a + w_punti > larghezza) break;
+      x += a;
+      primo = false;
+    }
     p += n;
     tenuti = static_cast<std::size_t>(p - s.data());
   }

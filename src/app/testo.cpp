@@ -22,19 +22,13 @@ unsigned int prossimo(const char*& p, const char* fine) {
   return c;
 }
 
-float avanzamento(ImFont* f, float scala, unsigned int c) {
-  return f->GetCharAdvance(static_cast<ImWchar>(c)) * scala;
-}
-
 // Splits one paragraph (no line breaks) into rows no wider than `w`, breaking at blanks when
 // it can and inside a word only when a single word is wider than the row.
-void spezza(ImFont* f, float dim, float sp, std::string_view par, float w,
-            std::vector<std::string>& out) {
-  if (!(w < INFINITY)) {
+void spezza(FontTesto* f, float sp, std::string_view par, float w, std::vector<std::string>& out) {
+  if (!(w < INFINITY) || !f) {
     out.emplace_back(par);
     return;
   }
-  const float scala = dim / f->FontSize;
   const char* p = par.data();
   const char* fine = par.data() + par.size();
   while (p < fine) {
@@ -46,7 +40,9 @@ void spezza(ImFont* f, float dim, float sp, std::string_view par, float w,
     while (q < fine) {
       const char* prima = q;
       unsigned int c = prossimo(q, fine);
-      float a = avanzamento(f, scala, c) + (primo ? 0.0f : sp);
+      const GlifoTesto& g = f->glifo(static_cast<char32_t>(c));
+      if (g.invisibile) continue;
+      float a = g.avanzamento + (primo ? 0.0f : sp);
       if (!primo && x + a > w) {
         if (c == ' ') ultimo_spazio = prima;
         q = prima;
@@ -111,27 +107,17 @@ void segnala_testo(const TestoKarla& t, ImDrawList* lista, ImVec2 pos) {
   if (g_osservatore) registra(t, lista, pos, t.misura(), t.colore);
 }
 
-ImFont* TestoKarla::font() const {
-  ImFont* f = font_karla(dimensione, grassetto);
-  return f ? f : ImGui::GetFont();
-}
+FontTesto* TestoKarla::font() const { return font_karla(dimensione, grassetto); }
 
-float larghezza_riga(ImFont* f, float dim, float sp, std::string_view riga) {
-  const float scala = dim / f->FontSize;
-  float x = 0.0f;
-  int n = 0;
-  const char* p = riga.data();
-  const char* fine = riga.data() + riga.size();
-  while (p < fine) {
-    x += avanzamento(f, scala, prossimo(p, fine));
-    ++n;
-  }
-  if (n > 1) x += sp * static_cast<float>(n - 1);
-  return x;
+float larghezza_riga(FontTesto* f, float dim, float sp, std::string_view riga) {
+  if (!f) return 0.0f;
+  IM_ASSERT(f->dimensione() == dim && "a row measured in a face of another size");
+  (void)dim;
+  return scorri_riga(*f, sp, riga, [](const GlifoTesto&, float, char32_t) {});
 }
 
 std::vector<std::string> TestoKarla::righe() const {
-  ImFont* f = font();
+  FontTesto* f = font();
   std::vector<std::string> out;
   std::string_view resto(testo);
   // "\n", "\r\n" and a lone "\r" each end a row; an empty row is kept.
@@ -141,7 +127,7 @@ std::vector<std::string> TestoKarla::righe() const {
     if (paragrafo.empty())
       out.emplace_back();
     else
-      spezza(f, dimensione, spaziatura, paragrafo, larghezza_max, out);
+      spezza(f, spaziatura, paragrafo, larghezza_max, out);
     if (a_capo == std::string_view::npos) break;
     const bool crlf = resto[a_capo] == '\r' && a_capo + 1 < resto.size() && resto[a_capo + 1] == '\n';
     resto.remove_prefix(a_capo + (crlf ? 2 : 1));
@@ -164,7 +150,7 @@ std::vector<std::string> TestoKarla::righe() const {
 }
 
 ImVec2 TestoKarla::misura() const {
-  ImFont* f = font();
+  FontTesto* f = font();
   float w = 0.0f;
   std::vector<std::string> r = righe();
   for (const std::string& riga : r) w = std::max(w, larghezza_riga(f, dimensione, spaziatura, riga));
@@ -174,32 +160,30 @@ ImVec2 TestoKarla::misura() const {
 ImVec2 TestoKarla::disegna(ImDrawList* lista, ImVec2 pos) const { return disegna(lista, pos, colore); }
 
 ImVec2 TestoKarla::disegna(ImDrawList* lista, ImVec2 pos, ImU32 col) const {
-  ImFont* f = font();
-  const float scala = dimensione / f->FontSize;
+  const ImVec2 dim = dipingi(lista, pos, col);
+  registra(*this, lista, pos, dim, col);
+  return dim;
+}
+
+ImVec2 TestoKarla::dipingi(ImDrawList* lista, ImVec2 pos, ImU32 col, bool ritaglia) const {
+  FontTesto* f = font();
   std::vector<std::string> r = righe();
   float w = 0.0f;
   float y = pos.y;
-  const ImVec4 clip = lista ? lista->_ClipRectStack.back() : ImVec4(-1e9f, -1e9f, 1e9f, 1e9f);
+  const ImVec4 clip =
+      lista && ritaglia ? lista->_ClipRectStack.back() : ImVec4(-INFINITY, -INFINITY, INFINITY, INFINITY);
   for (const std::string& riga : r) {
-    float x = pos.x;
-    const bool riga_visibile = y <= clip.w && y + dimensione >= clip.y;
-    const char* p = riga.data();
-    const char* fine = riga.data() + riga.size();
-    bool primo = true;
-    while (p < fine) {
-      unsigned int c = prossimo(p, fine);
-      if (!primo) x += spaziatura;
-      primo = false;
-      if (lista && riga_visibile && c != ' ' && x <= clip.z)
-        f->RenderChar(lista, dimensione, ImVec2(x, y), col, static_cast<ImWchar>(c));
-      x += avanzamento(f, scala, c);
+    const bool riga_visibile = lista && y <= clip.w && y + dimensione >= clip.y;
+    if (f) {
+      const float larga = scorri_riga(*f, spaziatura, riga, [&](const GlifoTesto& g, float x, char32_t c) {
+        if (riga_visibile && c != ' ' && pos.x + x <= clip.z) dipingi_glifo(lista, *f, g, pos.x + x, y, col);
+      });
+      w = std::max(w, larga);
     }
-    w = std::max(w, x - pos.x);
     y += dimensione;
   }
   ImVec2 dim(w, y - pos.y);
   if (r.empty()) dim.y = dimensione;
-  registra(*this, lista, pos, dim, col);
   return dim;
 }
 
@@ -278,7 +262,8 @@ Risposta Bottone::mostra(std::string_view id_testo) const {
   if (!abilitato) col_testo = (col_testo & 0x00FFFFFFu) | (static_cast<ImU32>(110) << IM_COL32_A_SHIFT);
   riempi(w->DrawList, bb.Min, bb.Max, fondo);
   contorno(w->DrawList, bb.Min, bb.Max, riga);
-  const ImVec2 pos_testo(bb.Min.x + std::floor((dim.x - dim_testo.x) * 0.5f),
+  // Centred to the fraction: the letters are placed at fractional positions anyway.
+  const ImVec2 pos_testo(bb.Min.x + (dim.x - dim_testo.x) * 0.5f,
                          bb.Min.y + std::floor((dim.y - dim_testo.y) * 0.5f));
   ImGui::PushClipRect(bb.Min, bb.Max, true);
   testo.disegna(w->DrawList, pos_testo, col_testo);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/glifi.h"
 #include "app/stile.h"
 
 namespace app {
@@ -44,21 +45,26 @@ struct TestoKarla {
     return *this;
   }
 
-  ImFont* font() const;
+  // The face of the size and weight; nullptr before the fonts are loaded.
+  FontTesto* font() const;
   // The rows after wrapping and cutting.
   std::vector<std::string> righe() const;
   ImVec2 misura() const;
-  // Paints with the top-left corner at `pos`; returns the size taken.
+  // Paints with the top-left corner at `pos` (each letter at its exact position, the
+  // baselines on whole pixels); returns the size taken.
   ImVec2 disegna(ImDrawList* lista, ImVec2 pos) const;
   ImVec2 disegna(ImDrawList* lista, ImVec2 pos, ImU32 colore_proprio) const;
+  // The same painting without telling the observer of the tests; with `ritaglia` false also
+  // what lies outside the list's clip rectangle (a sprite painted off the screen).
+  ImVec2 dipingi(ImDrawList* lista, ImVec2 pos, ImU32 colore_proprio, bool ritaglia = true) const;
 };
 
 // A text of the role `ruolo` (size, weight and letter spacing) in `colore`.
 TestoKarla testo_karla(std::string_view testo, const RuoloTesto& ruolo, ImU32 colore);
 
-// Width of one row of text in the given font at `dimensione`, with `spaziatura` after every
-// character but the last.
-float larghezza_riga(ImFont* font, float dimensione, float spaziatura, std::string_view riga);
+// Width of one row of text in the face `font` (baked at `dimensione`), with `spaziatura`
+// after every character but the last: the width that painting the row takes.
+float larghezza_riga(FontTesto* font, float dimensione, float spaziatura, std::string_view riga);
 
 // A label laid out with `t`; not interactive, but reports hovering.
 Risposta etichetta(const TestoKarla& t);

@@ -164,21 +164,7 @@ ImVec2 angolo_simbolo(const GeometriaPin& g, const app::TestoKarla& t) {
 
 // The glyphs the text helper would paint for the symbol, row by row, without reporting them.
 void glifi_simbolo(ImDrawList* painter, const app::TestoKarla& t, ImVec2 pos) {
-  ImFont* f = t.font();
-  const float scala = t.dimensione / f->FontSize;
-  for (const std::string& riga : t.righe()) {
-    float x = pos.x;
-    const char* p = riga.data();
-    const char* fine = riga.data() + riga.size();
-    while (p < fine) {
-      unsigned int c = 0;
-      const int n = ImTextCharFromUtf8(&c, p, fine);
-      p += n > 0 ? n : 1;
-      if (c != ' ') f->RenderChar(painter, t.dimensione, ImVec2(x, pos.y), t.colore, static_cast<ImWchar>(c));
-      x += f->GetCharAdvance(static_cast<ImWchar>(c)) * scala;
-    }
-    pos.y += t.dimensione;
-  }
+  t.dipingi(painter, pos, t.colore, false);
 }
 
 void dipingi(ImDrawList* painter, float x, float y, ImU32 colore, std::string_view simbolo, bool evidenziato,

@@ -109,6 +109,14 @@ json::Result<Archivio> leggi_archivio(std::string_view testo) {
   return json::read<Archivio>(testo);
 }
 
-std::string scrivi_archivio(const Archivio& a) { return json::write(a); }
+std::string scrivi_archivio(const Archivio& a) {
+  // Keys, indentation and numbers take about 400 bytes a job, the texts their length.
+  std::size_t stima = 4096 + 200 * a.categorie.size();
+  for (const Lavoro& l : a.lavori) {
+    stima += 400 + l.numero.size() + l.nome.size() + l.cliente.size() + l.indirizzo.size() +
+             l.cartella.size() + l.immagine.size() + l.note.size() + (l.simbolo ? l.simbolo->size() : 0);
+  }
+  return json::write(a, stima);
+}
 
 }  // namespace model

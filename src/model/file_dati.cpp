@@ -34,19 +34,19 @@ std::optional<piattaforma::IdentitaFile> identita_dati(const fs::path& percorso)
   return s.identita;
 }
 
-piattaforma::Errore salva_testo(const fs::path& percorso, std::string_view testo,
+piattaforma::Esito salva_testo(const fs::path& percorso, std::string_view testo,
                                 piattaforma::IdentitaFile* scritto) {
   const fs::path cartella = percorso.parent_path();
   if (!cartella.empty()) {
-    if (auto e = piattaforma::crea_cartelle(cartella)) return e;
+    if (auto e = piattaforma::crea_cartelle(cartella); e.fallito()) return e;
   }
-  if (auto e = piattaforma::scrivi_atomico(percorso, testo, scritto, percorso_temporaneo(percorso))) {
-    return "Salvataggio fallito: " + *e;
+  if (auto e = piattaforma::scrivi_atomico(percorso, testo, scritto, percorso_temporaneo(percorso)); e.fallito()) {
+    return piattaforma::Esito::errore("Salvataggio fallito: " + e.messaggio());
   }
-  return std::nullopt;
+  return {};
 }
 
-piattaforma::Errore salva_archivio(const fs::path& percorso, const Archivio& archivio,
+piattaforma::Esito salva_archivio(const fs::path& percorso, const Archivio& archivio,
                                    piattaforma::IdentitaFile* scritto) {
   return salva_testo(percorso, scrivi_archivio(archivio), scritto);
 }
@@ -125,8 +125,8 @@ bool salva_con_ricarica(StatoDati& s, const std::function<void(Archivio&)>& modi
   }
   modifica(s.archivio);
   piattaforma::IdentitaFile scritto;
-  if (auto e = salva_archivio(p, s.archivio, &scritto)) {
-    mostra(s, std::move(*e));
+  if (auto e = salva_archivio(p, s.archivio, &scritto); e.fallito()) {
+    mostra(s, std::move(e).messaggio());
     return false;
   }
   s.mtime_dati = scritto;
@@ -148,8 +148,8 @@ void sposta_file_dati(StatoDati& s, std::string_view percorso) {
   if (s.file_dati_non_caricato && fs::equivalent(vecchio, p, ec)) {
     // Moving onto the very file that could not be read would overwrite it.
     mostra(s, TESTO_MODIFICA_NON_SALVATA);
-  } else if (auto e = salva_archivio(p, s.archivio, &scritto)) {
-    mostra(s, std::move(*e));
+  } else if (auto e = salva_archivio(p, s.archivio, &scritto); e.fallito()) {
+    mostra(s, std::move(e).messaggio());
   } else {
     s.file_dati_non_caricato = false;
     s.mtime_dati = scritto;

@@ -32,10 +32,10 @@ std::optional<piattaforma::IdentitaFile> identita_dati(const std::filesystem::pa
 // Writes JSON text atomically: missing folders (their error text alone), then a temporary
 // file of this writer's own, flushed, renamed over the target ("Salvataggio fallito: {}").
 // `scritto` receives the version written.
-piattaforma::Errore salva_testo(const std::filesystem::path& percorso, std::string_view testo,
+piattaforma::Esito salva_testo(const std::filesystem::path& percorso, std::string_view testo,
                                 piattaforma::IdentitaFile* scritto = nullptr);
 
-piattaforma::Errore salva_archivio(const std::filesystem::path& percorso, const Archivio& archivio,
+piattaforma::Esito salva_archivio(const std::filesystem::path& percorso, const Archivio& archivio,
                                    piattaforma::IdentitaFile* scritto = nullptr);
 
 // Loads `file_dati` into the archive, or leaves a message saying why not. This, the watch

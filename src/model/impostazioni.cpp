@@ -113,14 +113,14 @@ bool metadati_leggibili(const fs::path& p) {
 
 }  // namespace
 
-std::optional<std::string> salva_impostazioni(const Impostazioni& i) {
+piattaforma::Esito salva_impostazioni(const Impostazioni& i) {
   const fs::path cartella = cartella_impostazioni();
-  if (auto e = piattaforma::crea_cartelle(cartella)) return e;
+  if (auto e = piattaforma::crea_cartelle(cartella); e.fallito()) return e;
   const fs::path file = cartella / "impostazioni.json";
   const auto l = piattaforma::leggi_file(file);
   if (l.esito != piattaforma::Lettura::NonTrovato && !leggi_file_impostazioni(file)) {
-    if (auto e = piattaforma::copia_sostituendo(file, copia_di_sicurezza(file))) {
-      return "Salvataggio fallito: " + *e;
+    if (auto e = piattaforma::copia_sostituendo(file, copia_di_sicurezza(file)); e.fallito()) {
+      return piattaforma::Esito::errore("Salvataggio fallito: " + e.messaggio());
     }
   }
   return salva_testo(file, scrivi_impostazioni(i));
@@ -131,8 +131,8 @@ void salva_vista_mappa(StatoDati& s, std::optional<Coordinate> centro, double zo
   s.impostazioni.ultima_lat = c.lat;
   s.impostazioni.ultima_lon = c.lon;
   s.impostazioni.ultimo_zoom = zoom;
-  if (auto e = salva_impostazioni(s.impostazioni)) {
-    s.messaggio = DialogoMessaggio{std::move(*e), std::nullopt};
+  if (auto e = salva_impostazioni(s.impostazioni); e.fallito()) {
+    s.messaggio = DialogoMessaggio{std::move(e).messaggio(), std::nullopt};
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/json.h"
+#include "piattaforma/esito.h"
 
 namespace model {
 
@@ -66,7 +67,7 @@ std::string scrivi_impostazioni(const Impostazioni& i);
 // Writes cartella_impostazioni()/"impostazioni.json" atomically. An existing file that
 // cannot be read or parsed is first kept beside as "impostazioni.json.bak", so that a
 // hand-edited file with one typo is not lost when the defaults replace it.
-std::optional<std::string> salva_impostazioni(const Impostazioni& i);
+piattaforma::Esito salva_impostazioni(const Impostazioni& i);
 
 struct StatoDati;
 // Copies the map view into the settings and saves them; an error becomes the message.

@@ -163,6 +163,9 @@ class Reader {
 // line break.
 class Writer {
  public:
+  // `capacity`: the expected length of the text, reserved at once so that a large text is
+  // not copied again at every growth.
+  explicit Writer(std::size_t capacity = 0) { out_.reserve(capacity); }
   void begin_object();
   void key(std::string_view k);
   void end_object();
@@ -490,8 +493,8 @@ Result<T> read(std::string_view text) {
 }
 
 template <typename T>
-std::string write(const T& v) {
-  Writer w;
+std::string write(const T& v, std::size_t capacity = 0) {
+  Writer w(capacity);
   Codec<T>::write(w, v);
   return std::move(w.text());
 }

@@ -41,7 +41,7 @@ std::string da_wide(const wchar_t* w, int n) {
   return s;
 }
 
-Errore errore_ultimo() { return testo_errore_os(static_cast<int>(GetLastError())); }
+std::string errore_ultimo() { return testo_errore_os(static_cast<int>(GetLastError())); }
 
 }  // namespace
 
@@ -113,7 +113,7 @@ Sonda sonda_file(const fs::path& p) {
   if (identita_da_handle(h, s.identita)) {
     s.esito = Sonda::Trovato;
   } else {
-    s.errore = *errore_ultimo();
+    s.errore = errore_ultimo();
   }
   CloseHandle(h);
   return s;
@@ -136,7 +136,7 @@ Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
   if (GetFileType(h) != FILE_TYPE_DISK) {
     l.errore = NON_FILE_REGOLARE;
   } else if (!GetFileSizeEx(h, &size)) {
-    l.errore = *errore_ultimo();
+    l.errore = errore_ultimo();
   } else if (static_cast<std::uint64_t>(size.QuadPart) > massimo) {
     l.errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
   }
@@ -153,7 +153,7 @@ Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
       DWORD n = 0;
       if (!ReadFile(h, l.contenuto.data() + letti,
                     static_cast<DWORD>(spazio > (1u << 30) ? (1u << 30) : spazio), &n, nullptr)) {
-        l.errore = *errore_ultimo();
+        l.errore = errore_ultimo();
         break;
       }
       if (n == 0) {
@@ -180,24 +180,24 @@ Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
   return l;
 }
 
-Errore copia_sostituendo(const fs::path& da, const fs::path& a) {
-  if (!CopyFileW(da.c_str(), a.c_str(), FALSE)) return errore_ultimo();
-  return std::nullopt;
+Esito copia_sostituendo(const fs::path& da, const fs::path& a) {
+  if (!CopyFileW(da.c_str(), a.c_str(), FALSE)) return Esito::errore(errore_ultimo());
+  return {};
 }
 
-Errore rinomina_sostituendo(const fs::path& da, const fs::path& a) {
+Esito rinomina_sostituendo(const fs::path& da, const fs::path& a) {
   if (!MoveFileExW(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return errore_ultimo();
+    return Esito::errore(errore_ultimo());
   }
-  return std::nullopt;
+  return {};
 }
 
-Errore rimuovi_file(const fs::path& p) {
-  if (!DeleteFileW(p.c_str())) return errore_ultimo();
-  return std::nullopt;
+Esito rimuovi_file(const fs::path& p) {
+  if (!DeleteFileW(p.c_str())) return Esito::errore(errore_ultimo());
+  return {};
 }
 
-Errore rendi_eseguibile(const fs::path&) { return std::nullopt; }
+Esito rendi_eseguibile(const fs::path&) { return {}; }
 
 fs::path destinazione_finale(const fs::path& p) {
   const DWORD a = GetFileAttributesW(p.c_str());
@@ -231,12 +231,12 @@ unsigned long numero_processo() { return GetCurrentProcessId(); }
 
 }  // namespace
 
-Errore scrivi_atomico(const fs::path& destinazione, std::string_view contenuto,
+Esito scrivi_atomico(const fs::path& destinazione, std::string_view contenuto,
                       IdentitaFile* scritto, const fs::path& vecchio_temporaneo) {
   const fs::path finale = destinazione_finale(destinazione);
   const Sonda prima = sonda_file(finale);
   // A target that cannot be probed is never replaced.
-  if (prima.esito == Sonda::Fallito) return prima.errore;
+  if (prima.esito == Sonda::Fallito) return Esito::errore(prima.errore);
   // The new version keeps the attributes of the one it replaces that a rename drops.
   DWORD attributi = FILE_ATTRIBUTE_NORMAL;
   if (prima.esito == Sonda::Trovato) {
@@ -248,33 +248,33 @@ Errore scrivi_atomico(const fs::path& destinazione, std::string_view contenuto,
   const fs::path temporaneo = nome_temporaneo(finale);
   HANDLE h = CreateFileW(temporaneo.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributi,
                          nullptr);
-  if (h == INVALID_HANDLE_VALUE) return errore_ultimo();
+  if (h == INVALID_HANDLE_VALUE) return Esito::errore(errore_ultimo());
 
-  Errore err;
+  Esito err;
   const char* p = contenuto.data();
   std::size_t resto = contenuto.size();
-  while (resto > 0 && !err) {
+  while (resto > 0 && err.riuscito()) {
     const DWORD pezzo = static_cast<DWORD>(resto > (1u << 30) ? (1u << 30) : resto);
     DWORD scritti = 0;
     if (!WriteFile(h, p, pezzo, &scritti, nullptr)) {
-      err = errore_ultimo();
+      err = Esito::errore(errore_ultimo());
     } else {
       p += scritti;
       resto -= scritti;
     }
   }
-  if (!err && !FlushFileBuffers(h)) err = errore_ultimo();
+  if (err.riuscito() && !FlushFileBuffers(h)) err = Esito::errore(errore_ultimo());
   IdentitaFile id;
-  if (!err && !identita_da_handle(h, id)) err = errore_ultimo();
-  if (!CloseHandle(h) && !err) err = errore_ultimo();
-  if (!err) err = rinomina_sostituendo(temporaneo, finale);
-  if (err) {
+  if (err.riuscito() && !identita_da_handle(h, id)) err = Esito::errore(errore_ultimo());
+  if (!CloseHandle(h) && err.riuscito()) err = Esito::errore(errore_ultimo());
+  if (err.riuscito()) err = rinomina_sostituendo(temporaneo, finale);
+  if (err.fallito()) {
     DeleteFileW(temporaneo.c_str());
     return err;
   }
   if (scritto) *scritto = id;
   rimuovi_abbandonati(finale, vecchio_temporaneo, id.ora);
-  return std::nullopt;
+  return {};
 }
 
 #else  // POSIX
@@ -387,29 +387,29 @@ Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
   return l;
 }
 
-Errore copia_sostituendo(const fs::path& da, const fs::path& a) {
+Esito copia_sostituendo(const fs::path& da, const fs::path& a) {
   std::error_code ec;
   fs::copy_file(da, a, fs::copy_options::overwrite_existing, ec);
-  if (ec) return testo_errore(ec);
-  return std::nullopt;
+  if (ec) return Esito::errore(testo_errore(ec));
+  return {};
 }
 
-Errore rinomina_sostituendo(const fs::path& da, const fs::path& a) {
-  if (::rename(da.c_str(), a.c_str()) != 0) return testo_errore_os(errno);
-  return std::nullopt;
+Esito rinomina_sostituendo(const fs::path& da, const fs::path& a) {
+  if (::rename(da.c_str(), a.c_str()) != 0) return Esito::errore(testo_errore_os(errno));
+  return {};
 }
 
-Errore rimuovi_file(const fs::path& p) {
-  if (::unlink(p.c_str()) != 0) return testo_errore_os(errno);
-  return std::nullopt;
+Esito rimuovi_file(const fs::path& p) {
+  if (::unlink(p.c_str()) != 0) return Esito::errore(testo_errore_os(errno));
+  return {};
 }
 
-Errore rendi_eseguibile(const fs::path& p) {
+Esito rendi_eseguibile(const fs::path& p) {
   std::error_code ec;
   fs::permissions(p, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add, ec);
-  if (ec) return testo_errore(ec);
-  return std::nullopt;
+  if (ec) return Esito::errore(testo_errore(ec));
+  return {};
 }
 
 fs::path destinazione_finale(const fs::path& p) {
@@ -437,46 +437,46 @@ unsigned long numero_processo() { return static_cast<unsigned long>(::getpid());
 
 }  // namespace
 
-Errore scrivi_atomico(const fs::path& destinazione, std::string_view contenuto,
+Esito scrivi_atomico(const fs::path& destinazione, std::string_view contenuto,
                       IdentitaFile* scritto, const fs::path& vecchio_temporaneo) {
   const fs::path finale = destinazione_finale(destinazione);
   // A link loop or a target that cannot be probed is never replaced.
   struct stat vecchio{};
   const bool esiste = ::stat(finale.c_str(), &vecchio) == 0;
-  if (!esiste && errno != ENOENT) return testo_errore_os(errno);
+  if (!esiste && errno != ENOENT) return Esito::errore(testo_errore_os(errno));
   // A link chain whose end is missing is written through, as the system would.
   const fs::path temporaneo = nome_temporaneo(finale);
   const int fd = ::open(temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return testo_errore_os(errno);
+  if (fd < 0) return Esito::errore(testo_errore_os(errno));
   // The new version keeps the permissions of the one it replaces.
   if (esiste) (void)::fchmod(fd, vecchio.st_mode & 07777);
 
-  Errore err;
+  Esito err;
   const char* p = contenuto.data();
   std::size_t resto = contenuto.size();
   while (resto > 0) {
     const ssize_t n = ::write(fd, p, resto);
     if (n < 0) {
       if (errno == EINTR) continue;
-      err = testo_errore_os(errno);
+      err = Esito::errore(testo_errore_os(errno));
       break;
     }
     p += n;
     resto -= static_cast<std::size_t>(n);
   }
-  if (!err && ::fsync(fd) != 0) err = testo_errore_os(errno);
+  if (err.riuscito() && ::fsync(fd) != 0) err = Esito::errore(testo_errore_os(errno));
   struct stat st{};
-  if (!err && ::fstat(fd, &st) != 0) err = testo_errore_os(errno);
-  if (::close(fd) != 0 && !err) err = testo_errore_os(errno);
-  if (!err) err = rinomina_sostituendo(temporaneo, finale);
-  if (err) {
+  if (err.riuscito() && ::fstat(fd, &st) != 0) err = Esito::errore(testo_errore_os(errno));
+  if (::close(fd) != 0 && err.riuscito()) err = Esito::errore(testo_errore_os(errno));
+  if (err.riuscito()) err = rinomina_sostituendo(temporaneo, finale);
+  if (err.fallito()) {
     ::unlink(temporaneo.c_str());
     return err;
   }
   const IdentitaFile id = identita_da_stat(st);
   if (scritto) *scritto = id;
   rimuovi_abbandonati(finale, vecchio_temporaneo, id.ora);
-  return std::nullopt;
+  return {};
 }
 
 #endif
@@ -558,11 +558,11 @@ std::optional<OraFile> ora_modifica(const fs::path& p) {
   return t;
 }
 
-Errore crea_cartelle(const fs::path& p) {
+Esito crea_cartelle(const fs::path& p) {
   std::error_code ec;
   fs::create_directories(p, ec);
-  if (ec) return testo_errore(ec);
-  return std::nullopt;
+  if (ec) return Esito::errore(testo_errore(ec));
+  return {};
 }
 
 }  // namespace piattaforma

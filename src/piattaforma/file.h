@@ -10,12 +10,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "piattaforma/esito.h"
+
 namespace piattaforma {
 
 using OraFile = std::filesystem::file_time_type;
-
-// Empty on success, otherwise the error's text.
-using Errore = std::optional<std::string>;
 
 // The system's message for an error number (errno, or GetLastError on Windows).
 std::string testo_errore_os(int codice);
@@ -72,12 +71,12 @@ inline constexpr std::uint64_t LETTURA_MASSIMA = std::uint64_t{1} << 30;
 Lettura leggi_file(const std::filesystem::path& p, std::uint64_t massimo = LETTURA_MASSIMA);
 
 // Creates the folder and its missing ancestors.
-Errore crea_cartelle(const std::filesystem::path& p);
-Errore copia_sostituendo(const std::filesystem::path& da, const std::filesystem::path& a);
-Errore rinomina_sostituendo(const std::filesystem::path& da, const std::filesystem::path& a);
-Errore rimuovi_file(const std::filesystem::path& p);
+Esito crea_cartelle(const std::filesystem::path& p);
+Esito copia_sostituendo(const std::filesystem::path& da, const std::filesystem::path& a);
+Esito rinomina_sostituendo(const std::filesystem::path& da, const std::filesystem::path& a);
+Esito rimuovi_file(const std::filesystem::path& p);
 // Adds the execute bits (Linux); nothing to do on Windows.
-Errore rendi_eseguibile(const std::filesystem::path& p);
+Esito rendi_eseguibile(const std::filesystem::path& p);
 
 // A temporary file of another writer is abandoned when it is this much older than the file
 // just written, by the file server's clock as seen on the files themselves.
@@ -103,7 +102,7 @@ bool temporaneo_di(const std::filesystem::path& nome, const std::filesystem::pat
 // afterwards, those of the same target that are abandoned are removed, and so is
 // `vecchio_temporaneo` (the single shared name of older versions) by the same rule.
 // On success `scritto`, when given, receives the identity of the version published.
-Errore scrivi_atomico(const std::filesystem::path& destinazione, std::string_view contenuto,
+Esito scrivi_atomico(const std::filesystem::path& destinazione, std::string_view contenuto,
                       IdentitaFile* scritto = nullptr,
                       const std::filesystem::path& vecchio_temporaneo = {});
 

@@ -20,30 +20,30 @@ FileInScrittura::~FileInScrittura() { chiudi(); }
 
 #ifdef _WIN32
 
-Errore FileInScrittura::crea(const std::filesystem::path& p) {
+Esito FileInScrittura::crea(const std::filesystem::path& p) {
   chiudi();
   HANDLE h = CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return testo_errore_os(static_cast<int>(GetLastError()));
+  if (h == INVALID_HANDLE_VALUE) return Esito::errore(testo_errore_os(static_cast<int>(GetLastError())));
   h_ = h;
-  return std::nullopt;
+  return {};
 }
 
-Errore FileInScrittura::scrivi(const char* dati, std::size_t n) {
+Esito FileInScrittura::scrivi(const char* dati, std::size_t n) {
   while (n > 0) {
     const DWORD parte = n > 0x40000000u ? 0x40000000u : static_cast<DWORD>(n);
     DWORD scritti = 0;
     if (!WriteFile(static_cast<HANDLE>(h_), dati, parte, &scritti, nullptr))
-      return testo_errore_os(static_cast<int>(GetLastError()));
-    if (scritti == 0) return std::string(NIENTE_SCRITTO);
+      return Esito::errore(testo_errore_os(static_cast<int>(GetLastError())));
+    if (scritti == 0) return Esito::errore(std::string(NIENTE_SCRITTO));
     dati += scritti;
     n -= scritti;
   }
-  return std::nullopt;
+  return {};
 }
 
-Errore FileInScrittura::sincronizza() {
-  if (!FlushFileBuffers(static_cast<HANDLE>(h_))) return testo_errore_os(static_cast<int>(GetLastError()));
-  return std::nullopt;
+Esito FileInScrittura::sincronizza() {
+  if (!FlushFileBuffers(static_cast<HANDLE>(h_))) return Esito::errore(testo_errore_os(static_cast<int>(GetLastError())));
+  return {};
 }
 
 void FileInScrittura::chiudi() {
@@ -53,30 +53,30 @@ void FileInScrittura::chiudi() {
 
 #else
 
-Errore FileInScrittura::crea(const std::filesystem::path& p) {
+Esito FileInScrittura::crea(const std::filesystem::path& p) {
   chiudi();
   fd_ = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) return testo_errore_os(errno);
-  return std::nullopt;
+  if (fd_ < 0) return Esito::errore(testo_errore_os(errno));
+  return {};
 }
 
-Errore FileInScrittura::scrivi(const char* dati, std::size_t n) {
+Esito FileInScrittura::scrivi(const char* dati, std::size_t n) {
   while (n > 0) {
     const ssize_t w = ::write(fd_, dati, n);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return testo_errore_os(errno);
+      return Esito::errore(testo_errore_os(errno));
     }
-    if (w == 0) return std::string(NIENTE_SCRITTO);
+    if (w == 0) return Esito::errore(std::string(NIENTE_SCRITTO));
     dati += w;
     n -= static_cast<std::size_t>(w);
   }
-  return std::nullopt;
+  return {};
 }
 
-Errore FileInScrittura::sincronizza() {
-  if (::fsync(fd_) != 0) return testo_errore_os(errno);
-  return std::nullopt;
+Esito FileInScrittura::sincronizza() {
+  if (::fsync(fd_) != 0) return Esito::errore(testo_errore_os(errno));
+  return {};
 }
 
 void FileInScrittura::chiudi() {

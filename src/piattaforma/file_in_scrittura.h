@@ -16,11 +16,11 @@ class FileInScrittura {
   FileInScrittura& operator=(const FileInScrittura&) = delete;
 
   // Creates the file for writing, emptying one of that name.
-  Errore crea(const std::filesystem::path& p);
+  Esito crea(const std::filesystem::path& p);
   // Writes all of it: an interrupted write is repeated, one that writes nothing fails.
-  Errore scrivi(const char* dati, std::size_t n);
+  Esito scrivi(const char* dati, std::size_t n);
   // The system's buffers through to the device (fsync, FlushFileBuffers).
-  Errore sincronizza();
+  Esito sincronizza();
   void chiudi();
 
  private:

@@ -73,19 +73,19 @@ std::optional<fs::path> percorso_eseguibile() {
   }
 }
 
-Errore avvia_processo(const std::vector<std::string>& argomenti) {
-  if (argomenti.empty()) return testo_errore_os(ERROR_INVALID_PARAMETER);
+Esito avvia_processo(const std::vector<std::string>& argomenti) {
+  if (argomenti.empty()) return Esito::errore(testo_errore_os(ERROR_INVALID_PARAMETER));
   std::wstring riga;
   for (const auto& a : argomenti) aggiungi_argomento(riga, a_wide(a));
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(nullptr, riga.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    return testo_errore_os(static_cast<int>(GetLastError()));
+    return Esito::errore(testo_errore_os(static_cast<int>(GetLastError())));
   }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
-  return std::nullopt;
+  return {};
 }
 
 bool programma_trovato(const std::string& nome) {
@@ -103,21 +103,21 @@ std::optional<fs::path> percorso_eseguibile() {
   return p;
 }
 
-Errore avvia_processo(const std::vector<std::string>& argomenti) {
-  if (argomenti.empty()) return testo_errore_os(EINVAL);
+Esito avvia_processo(const std::vector<std::string>& argomenti) {
+  if (argomenti.empty()) return Esito::errore(testo_errore_os(EINVAL));
   std::vector<char*> argv;
   argv.reserve(argomenti.size() + 1);
   for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) return testo_errore_os(rc);
+  if (rc != 0) return Esito::errore(testo_errore_os(rc));
   std::thread([pid] {
     int stato = 0;
     while (waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
     }
   }).detach();
-  return std::nullopt;
+  return {};
 }
 
 bool programma_trovato(const std::string& nome) {

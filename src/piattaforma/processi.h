@@ -15,7 +15,7 @@ std::optional<std::filesystem::path> percorso_eseguibile();
 // Starts a program with these arguments (argv[0] is the program, looked up in PATH
 // when it has no folder) without a shell and without waiting for it. The child is
 // reaped in the background, so it never stays behind as a zombie.
-Errore avvia_processo(const std::vector<std::string>& argomenti);
+Esito avvia_processo(const std::vector<std::string>& argomenti);
 
 // Whether a program named without a folder can be started: an executable file of that name
 // in a folder of PATH (on Windows, where CreateProcessW looks).

@@ -10,7 +10,7 @@ namespace ricerca {
 inline constexpr const char* SUGGERIMENTO_RICERCA = "Cerca indirizzo, località o coordinate (46.01, 8.95)";
 inline constexpr float LARGHEZZA_CAMPO_RICERCA = 360.0f;
 // The least the field keeps when the window is narrow.
-inline constexpr float LARGHEZZA_CAMPO_MINIMA = 60.0f;
+inline constexpr float LARGHEZZA_CAMPO_MINIMA = 44.0f;
 
 // True when the last item, a single-line field, gave up the focus in this frame because
 // Enter was pressed in it (not by Tab or a click elsewhere).

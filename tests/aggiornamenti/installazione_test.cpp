@@ -291,8 +291,8 @@ TEST_F(Installazione, PrimaRinominaFallita) {
 
 TEST_F(Installazione, SecondaRinominaFallitaRimetteIlVecchio) {
   const fs::path nuovo_p = nuovo_file();
-  parametri.rinomina = [nuovo_p](const fs::path& da, const fs::path& a) -> piattaforma::Errore {
-    if (da == nuovo_p) return std::string("Access is denied. (os error 5)");
+  parametri.rinomina = [nuovo_p](const fs::path& da, const fs::path& a) -> piattaforma::Esito {
+    if (da == nuovo_p) return piattaforma::Esito::errore("Access is denied. (os error 5)");
     return piattaforma::rinomina_sostituendo(da, a);
   };
   auto r = installa();
@@ -305,8 +305,8 @@ TEST_F(Installazione, SecondaRinominaFallitaRimetteIlVecchio) {
 TEST_F(Installazione, SecondaRinominaEFallitoAncheIlRitorno) {
   const fs::path nuovo_p = nuovo_file();
   const fs::path vecchio_p = vecchio_file();
-  auto rinomina_rotta = [nuovo_p, vecchio_p](const fs::path& da, const fs::path& a) -> piattaforma::Errore {
-    if (da == nuovo_p || da == vecchio_p) return std::string("Access is denied. (os error 5)");
+  auto rinomina_rotta = [nuovo_p, vecchio_p](const fs::path& da, const fs::path& a) -> piattaforma::Esito {
+    if (da == nuovo_p || da == vecchio_p) return piattaforma::Esito::errore("Access is denied. (os error 5)");
     return piattaforma::rinomina_sostituendo(da, a);
   };
   // The copy puts the previous version back under the executable's name.
@@ -321,8 +321,8 @@ TEST_F(Installazione, SecondaRinominaEFallitoAncheIlRitorno) {
   // When even the copy fails, the message says where the previous version is.
   fs::remove(vecchio_p);
   fs::remove(nuovo_p);
-  parametri.copia = [](const fs::path&, const fs::path&) -> piattaforma::Errore {
-    return std::string("Disk full (os error 28)");
+  parametri.copia = [](const fs::path&, const fs::path&) -> piattaforma::Esito {
+    return piattaforma::Esito::errore("Disk full (os error 28)");
   };
   r = installa();
   EXPECT_EQ(r.errore, "Impossibile installare la nuova versione: Access is denied. (os error 5). "

@@ -324,7 +324,7 @@ struct AvviiRegistrati {
   AvviiRegistrati() {
     imposta_avvio_processo([this](const std::vector<std::string>& a) {
       avvii.push_back(a);
-      return esito;
+      return esito ? piattaforma::Esito::errore(*esito) : piattaforma::Esito{};
     });
   }
   ~AvviiRegistrati() { imposta_avvio_processo(nullptr); }

@@ -36,11 +36,11 @@ struct Avvii {
   Avvii() {
     imposta_avvio_processo([this](const std::vector<std::string>& a) {
       chiamate.push_back(a);
-      return esito;
+      return esito ? piattaforma::Esito::errore(*esito) : piattaforma::Esito{};
     });
   }
   ~Avvii() {
-    imposta_avvio_processo([](const std::vector<std::string>&) { return std::optional<std::string>(); });
+    imposta_avvio_processo([](const std::vector<std::string>&) { return piattaforma::Esito{}; });
   }
 };
 
@@ -183,7 +183,7 @@ TEST_F(Dialoghi, EliminaRicaricaPrimaUnFileCambiato) {
   // A colleague saves meanwhile: job 1 is gone, job 3 is new.
   model::Archivio altro = app_->archivio;
   altro.lavori = {lavoro(2, "", "Scuola"), lavoro(3, "", "Ponte")};
-  ASSERT_FALSE(model::salva_archivio(file(), altro));
+  ASSERT_TRUE(model::salva_archivio(file(), altro).riuscito());
   fs::last_write_time(file(), fs::last_write_time(file()) + std::chrono::seconds(2));
   ASSERT_TRUE(d_.clicca("Elimina"));
   ASSERT_EQ(app_->archivio.lavori.size(), 2u);
@@ -273,8 +273,8 @@ TEST(ApriCartella, UnFileNonEUnaCartella) {
   prova_app::scrivi(f, "x");
   Avvii avvii;
   const std::string testo = piattaforma::testo_da_percorso(f);
-  EXPECT_EQ(apri_cartella(testo), "Cartella non trovata:\n" + testo);
-  EXPECT_EQ(apri_cartella(testo + "/manca"), "Cartella non trovata:\n" + testo + "/manca");
+  EXPECT_EQ(apri_cartella(testo), piattaforma::Esito::errore("Cartella non trovata:\n" + testo));
+  EXPECT_EQ(apri_cartella(testo + "/manca"), piattaforma::Esito::errore("Cartella non trovata:\n" + testo + "/manca"));
   EXPECT_TRUE(avvii.chiamate.empty());
   // The file manager is there but does not start: the system's reason.
   const fs::path programmi = u.radice() / "bin";
@@ -284,7 +284,7 @@ TEST(ApriCartella, UnFileNonEUnaCartella) {
   const PercorsoProgrammi path(programmi);
   avvii.esito = "No such file or directory (os error 2)";
   EXPECT_EQ(apri_cartella(piattaforma::testo_da_percorso(u.radice())),
-            "Impossibile aprire la cartella: No such file or directory (os error 2)");
+            piattaforma::Esito::errore("Impossibile aprire la cartella: No such file or directory (os error 2)"));
 }
 
 TEST(ApriCartella, SenzaXdgOpenLoNomina) {
@@ -294,8 +294,8 @@ TEST(ApriCartella, SenzaXdgOpenLoNomina) {
   // The platform's own process start, not a recorder.
   imposta_avvio_processo([](const std::vector<std::string>& a) { return piattaforma::avvia_processo(a); });
   EXPECT_EQ(apri_cartella(piattaforma::testo_da_percorso(u.radice())),
-            "Impossibile aprire la cartella: xdg-open non trovato");
-  imposta_avvio_processo([](const std::vector<std::string>&) { return std::optional<std::string>(); });
+            piattaforma::Esito::errore("Impossibile aprire la cartella: xdg-open non trovato"));
+  imposta_avvio_processo([](const std::vector<std::string>&) { return piattaforma::Esito{}; });
 }
 
 }  // namespace

@@ -157,9 +157,10 @@ class FinestraGriglia : public ::testing::Test {
     l.lon = 8.9;
     app_->archivio.lavori = {l};
     d_.frames(2);
-    // The map starts below the top bar's separator row.
+    // The map starts below the top bar's separator row, looked for where the top bar has no
+    // widget (a letter's edge may happen to be of the same grey).
     for (float y = 0; y < 200; ++y)
-      if (pixel(d_, 400, y) == GRIGIO_CHIARO) {
+      if (pixel(d_, 600, y) == GRIGIO_CHIARO) {
         cima_mappa_ = y + 1;
         break;
       }

@@ -52,7 +52,8 @@ class MenuFinestre : public ::testing::Test {
   std::optional<test_ui::FinestraVista> popup() const {
     std::optional<test_ui::FinestraVista> f;
     for (const auto& w : d_.finestre())
-      if (w.nome.rfind("##Popup_", 0) == 0 || w.nome.rfind("##Menu_", 0) == 0) f = w;
+      if (w.nome.rfind("##Popup_", 0) == 0 || w.nome.rfind("##Menu_", 0) == 0 || w.nome.rfind("##Combo_", 0) == 0)
+        f = w;
     return f;
   }
   UtenteProva utente_;
@@ -78,6 +79,56 @@ TEST_F(MenuFinestre, EscChiudeIlMenuDellaMappa) {
   d_.tasto(ImGuiKey_Escape);
   d_.frames(2);
   EXPECT_FALSE(d_.trova_testo("Aggiungi lavoro qui"));
+}
+
+// Escape closes the top bar's combo and a colour picker as it closes the menus. The picker
+// speaks Italian: the colour at the opening as "Originale" (a click brings it back) beside
+// the "Attuale" one, and the button's hover text in rgb().
+TEST_F(MenuFinestre, EscChiudeTendinaESceltaColore) {
+  // The combo of the top bar: its one widget without a label.
+  std::optional<test_ui::ElementoVisto> tendina;
+  for (const auto& e : d_.elementi())
+    if (e.finestra == "##pannello_superiore" && e.etichetta.empty()) tendina = e;
+  ASSERT_TRUE(tendina) << d_.descrivi();
+  d_.clic(tendina->centro());
+  d_.frames(2);
+  ASSERT_TRUE(popup()) << d_.descrivi();
+  d_.tasto(ImGuiKey_Escape);
+  d_.frames(2);
+  EXPECT_FALSE(popup());
+
+  app_->archivio.categorie[0].colore = {40, 140, 70};
+  app_->impostazioni_aperte = true;
+  d_.frames(3);
+  std::optional<test_ui::ElementoVisto> campione;
+  for (const auto& e : d_.elementi())
+    if (e.etichetta == "##campione" && !campione) campione = e;
+  ASSERT_TRUE(campione) << d_.descrivi();
+  d_.muovi_mouse(campione->centro());
+  d_.frames(3);
+  EXPECT_TRUE(d_.trova_testo("rgb(40, 140, 70)")) << d_.descrivi();
+  d_.clic(campione->centro());
+  d_.frames(2);
+  ASSERT_TRUE(popup());
+  EXPECT_TRUE(d_.trova_testo("Attuale")) << d_.descrivi();
+  EXPECT_TRUE(d_.trova_testo("Originale"));
+  // A press in the square changes the copy; "Originale" undoes it.
+  const auto scelta = popup();
+  d_.clic(ImVec2(scelta->min.x + 20.0f, scelta->min.y + 20.0f));
+  d_.frame();
+  ASSERT_TRUE(app_->categorie_in_modifica);
+  EXPECT_NE((*app_->categorie_in_modifica)[0].colore, (model::Colore{40, 140, 70}));
+  std::optional<test_ui::ElementoVisto> originale;
+  for (const auto& e : d_.elementi())
+    if (e.etichetta == "##originale") originale = e;
+  ASSERT_TRUE(originale) << d_.descrivi();
+  d_.clic(originale->centro());
+  d_.frame();
+  EXPECT_EQ((*app_->categorie_in_modifica)[0].colore, (model::Colore{40, 140, 70}));
+  d_.tasto(ImGuiKey_Escape);
+  d_.frames(2);
+  EXPECT_FALSE(popup());
+  EXPECT_FALSE(d_.trova_testo("Attuale"));
 }
 
 TEST_F(MenuFinestre, UnTastoDestroAltroveApreSubitoIlNuovoMenu) {

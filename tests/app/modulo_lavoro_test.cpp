@@ -519,9 +519,9 @@ TEST_F(ModuloTest, ScegliImmagineSenzaCartellaPercorsoAssoluto) {
 
 TEST_F(ModuloTest, ApriLaCartellaOMostraLErroreNelModulo) {
   std::vector<std::vector<std::string>> avviati;
-  app::imposta_avvio_processo([&](const std::vector<std::string>& arg) -> std::optional<std::string> {
+  app::imposta_avvio_processo([&](const std::vector<std::string>& arg) -> piattaforma::Esito {
     avviati.push_back(arg);
-    return std::nullopt;
+    return {};
   });
   const fs::path dir = utente_.radice() / "arch" / "Villa";
   fs::create_directories(dir);

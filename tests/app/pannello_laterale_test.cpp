@@ -185,7 +185,7 @@ TEST_F(Pannello, RicaricaSvuotaLeAnteprimeERileggeIDati) {
   ASSERT_EQ(app_->cache_anteprime.size(), 1u);
   model::Archivio a = app_->archivio;
   a.lavori = {lavoro(1, "", "Dal file", 1)};
-  ASSERT_FALSE(model::salva_archivio(piattaforma::percorso_da_testo(app_->impostazioni.file_dati), a));
+  ASSERT_TRUE(model::salva_archivio(piattaforma::percorso_da_testo(app_->impostazioni.file_dati), a).riuscito());
   d_.frame();
   EXPECT_FALSE(d_.trova_testo("Dal file"));
   ASSERT_TRUE(d_.clicca("⟳ Ricarica")) << dump();
@@ -193,6 +193,48 @@ TEST_F(Pannello, RicaricaSvuotaLeAnteprimeERileggeIDati) {
   d_.frame();
   EXPECT_TRUE(d_.trova_testo("Dal file"));
   EXPECT_TRUE(d_.trova_testo("Lavori (1)"));
+}
+
+// Twenty categories in a short panel: the legend scrolls, the list keeps its rows and the
+// footer is whole; with a few the legend is whole and does not scroll.
+TEST_F(Pannello, LegendaLungaScorreIlPiedeResta) {
+  std::vector<model::Lavoro> l;
+  for (std::uint64_t i = 0; i < 40; ++i) l.push_back(lavoro(i + 1, std::to_string(100 + i), "Lavoro", 1));
+  lavori(std::move(l));
+  d_.frame();
+  const auto primo = d_.trova_testo("Preventivo  ·  40");
+  ASSERT_TRUE(primo) << dump();
+  EXPECT_TRUE(primo->visibile());
+
+  auto& c = app_->archivio.categorie;
+  for (std::uint64_t i = c.size(); i < 20; ++i) {
+    model::Categoria n;
+    n.id = i + 1;
+    n.nome = "Categoria " + std::to_string(i + 1);
+    c.push_back(n);
+  }
+  ++app_->revisione_archivio;
+  d_.frames(2);
+  const auto piede = d_.trova_testo("Mappa lavori Vadora · versione 1.3.2");
+  ASSERT_TRUE(piede) << dump();
+  EXPECT_LE(piede->pos.y + piede->dimensione_area.y, 800.0f);
+  EXPECT_GE(piede->clip_max.y, piede->pos.y + piede->dimensione_area.y);
+  // The last category is out of sight until the legend is scrolled; the list keeps at least
+  // half of the room the two share.
+  const auto ultima = d_.trova_testo("Categoria 20  ·  0");
+  EXPECT_TRUE(!ultima || !ultima->visibile()) << dump();
+  const auto intestazione = d_.trova_testo("Lavori (40)");
+  ASSERT_TRUE(intestazione);
+  EXPECT_GT(piede->pos.y - intestazione->pos.y, 250.0f);
+  d_.muovi_mouse(primo->centro());
+  for (int i = 0; i < 30; ++i) {
+    d_.rotella(-1.0f);
+    d_.frame();
+  }
+  const auto scorsa = d_.trova_testo("Categoria 20  ·  0");
+  ASSERT_TRUE(scorsa) << dump();
+  EXPECT_TRUE(scorsa->visibile());
+  EXPECT_LE(scorsa->pos.y + scorsa->dimensione_area.y, intestazione->pos.y);
 }
 
 TEST_F(Pannello, MoltiLavoriSoloLeRigheVisibili) {

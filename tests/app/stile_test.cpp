@@ -31,9 +31,10 @@ TEST(Font, OgniDimensioneDeiRuoliECotta) {
   test_ui::atlante_condiviso();
   for (float d : DIMENSIONI_TESTO) {
     for (bool g : {false, true}) {
-      ImFont* f = font_karla(d, g);
+      FontTesto* f = font_karla(d, g);
       ASSERT_NE(f, nullptr);
-      EXPECT_FLOAT_EQ(f->FontSize, d) << "size " << d << (g ? " bold" : "");
+      EXPECT_FLOAT_EQ(f->dimensione(), d) << "size " << d << (g ? " bold" : "");
+      EXPECT_EQ(f->grassetto(), g);
       EXPECT_NE(f, font_karla(d, !g));
     }
   }
@@ -60,24 +61,42 @@ TEST(Font, SimboliDelProgrammaEPresetSenzaRipiego) {
   const char* simboli =
       "⟳✖⚠✔●⬆🗑📁🆕"                         // the program's own symbols
       "⚡🏠🏢🏭🔌💡🔧☀★🔥📷❗"                   // the preset PIN symbols
-      "«»·–…→−≤×°©àèòùÀÈÉÌÒÙ";                // text of the program
+      "«»·–…→−≤×°©àèòùÀÈÉÌÒÙ"                 // text of the program
+      "ΔΩ≈⌀№șŞ↔⇒♥☎🚗Жя";                      // what people type in names and notes
   const std::u32string cs = decodifica(simboli);
   for (float d : DIMENSIONI_TESTO) {
     for (bool g : {false, true}) {
-      ImFont* f = font_karla(d, g);
+      FontTesto* f = font_karla(d, g);
       for (char32_t c : cs) {
-        const ImFontGlyph* gl = f->FindGlyphNoFallback(static_cast<ImWchar>(c));
-        ASSERT_NE(gl, nullptr) << "U+" << std::hex << static_cast<unsigned>(c) << " missing at " << d;
-        EXPECT_TRUE(gl->Visible) << "U+" << std::hex << static_cast<unsigned>(c);
+        const GlifoTesto& gl = f->glifo(c);
+        EXPECT_TRUE(gl.inchiostro && !gl.sostituito) << "U+" << std::hex << static_cast<unsigned>(c) << " at " << d;
+        EXPECT_GT(gl.avanzamento, 0.0f);
       }
     }
   }
+  // The toolkit's own fields show them too.
+  ImFont* campi = test_ui::atlante_condiviso()->Fonts[0];
+  for (char32_t c : cs)
+    EXPECT_NE(campi->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << "U+" << std::hex << static_cast<unsigned>(c);
+}
+
+TEST(Font, SoloUnCarattereCheNessunFontHaELaCasella) {
+  test_ui::atlante_condiviso();
+  FontTesto* f = font_karla(12.0f, false);
+  const GlifoTesto& privato = f->glifo(U'\U000F0001');
+  EXPECT_TRUE(privato.sostituito);
+  EXPECT_TRUE(privato.inchiostro);
+  EXPECT_FALSE(f->glifo(U'\u2300').sostituito);
+  // The emoji presentation selector takes no room and no letter spacing.
+  TestoKarla con = testo_karla("\xE2\x9A\xA0\xEF\xB8\x8F!", ruolo::BOTTONE, NERO);
+  TestoKarla senza = testo_karla("\xE2\x9A\xA0!", ruolo::BOTTONE, NERO);
+  EXPECT_FLOAT_EQ(con.misura().x, senza.misura().x);
 }
 
 TEST(Font, GrassettoERegolareSonoCaratteriDiversi) {
   test_ui::atlante_condiviso();
-  ImFont* n = font_karla(14, false);
-  ImFont* g = font_karla(14, true);
+  FontTesto* n = font_karla(14, false);
+  FontTesto* g = font_karla(14, true);
   const std::string prova = "Mappa lavori Vadora";
   EXPECT_GT(larghezza_riga(g, 14, 0, prova), larghezza_riga(n, 14, 0, prova));
 }

@@ -254,14 +254,14 @@ TEST_F(FileDati, FallimentiDelSalvataggio) {
   scrivi(dir_ / "file", "");
   // Parent folder that cannot be created: its error alone.
   auto e = salva_archivio(dir_ / "file" / "sotto" / "lavori.json", s_.archivio);
-  ASSERT_TRUE(e.has_value());
-  EXPECT_EQ(e->rfind("Salvataggio fallito", 0), std::string::npos) << *e;
-  EXPECT_NE(e->find("(os error "), std::string::npos);
+  ASSERT_TRUE(e.fallito());
+  EXPECT_EQ(e.messaggio().rfind("Salvataggio fallito", 0), std::string::npos) << e;
+  EXPECT_NE(e.messaggio().find("(os error "), std::string::npos);
 
   // The target is a folder.
   fs::create_directories(dir_ / "cartella.json" / "x");
   e = salva_archivio(dir_ / "cartella.json", s_.archivio);
-  EXPECT_EQ(e, std::optional<std::string>("Salvataggio fallito: Is a directory (os error 21)"));
+  EXPECT_EQ(e, piattaforma::Esito::errore("Salvataggio fallito: Is a directory (os error 21)"));
 
   // Another writer's temporary file, under the shared name of older versions, neither
   // blocks the save nor is taken away from it while it may still be written.
@@ -353,7 +353,7 @@ TEST_F(FileDati, RinominaSuFileEsistente) {
   const fs::path p = dir_ / "dati.dat";
   scrivi(p, "vecchio");
   Archivio a;
-  ASSERT_EQ(salva_archivio(p, a), std::nullopt);
+  ASSERT_EQ(salva_archivio(p, a), piattaforma::Esito{});
   EXPECT_EQ(leggi(p), "{\n  \"categorie\": [],\n  \"lavori\": []\n}");
   EXPECT_FALSE(fs::exists(dir_ / "dati.json.tmp"));
 }

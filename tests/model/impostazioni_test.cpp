@@ -145,7 +145,7 @@ TEST_F(Impost, FileConErroreDiventaPredefinitiMaVieneConservato) {
   EXPECT_EQ(i.archivio_base, "");  // all defaults, silently
   EXPECT_EQ(leggi(file), rotto);   // nothing written at load
 
-  ASSERT_EQ(salva_impostazioni(i), std::nullopt);
+  ASSERT_EQ(salva_impostazioni(i), piattaforma::Esito{});
   EXPECT_EQ(leggi(cartella_config() / "impostazioni.json.bak"), rotto);
   EXPECT_TRUE(leggi_impostazioni(leggi(file)).ok());
 }

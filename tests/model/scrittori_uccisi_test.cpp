@@ -258,7 +258,7 @@ TEST_F(ScrittoriUccisi, FileDati) {
     base.lavori.push_back(l);
   }
   model::normalizza_archivio(base);
-  ASSERT_EQ(model::salva_archivio(bersaglio_, base), std::nullopt);
+  ASSERT_EQ(model::salva_archivio(bersaglio_, base), piattaforma::Esito{});
   argomenti_ = {"dati", bersaglio_.string()};
   versione_ = [](const std::string& t) -> std::optional<Versione> {
     auto r = model::leggi_archivio(t);
@@ -279,7 +279,7 @@ TEST_F(ScrittoriUccisi, Impostazioni) {
   bersaglio_ = cartella_config() / "impostazioni.json";
   model::Impostazioni base = model::impostazioni_predefinite();
   base.titolo = nome_di(INIZIALE);
-  ASSERT_EQ(model::salva_impostazioni(base), std::nullopt);
+  ASSERT_EQ(model::salva_impostazioni(base), piattaforma::Esito{});
   argomenti_ = {"impostazioni", (dir_ / "roaming").string(), (dir_ / "locali").string()};
   versione_ = [](const std::string& t) -> std::optional<Versione> {
     auto r = model::leggi_impostazioni(t);

@@ -77,9 +77,9 @@ TEST_F(Cartella, LetturaDistingueIlFileMancante) {
 
 TEST_F(Cartella, ScritturaAtomicaSostituisceIlFile) {
   const fs::path dest = scrivi("dati.json", "vecchio");
-  EXPECT_EQ(scrivi_atomico(dest, "nuovo"), std::nullopt);
+  EXPECT_EQ(scrivi_atomico(dest, "nuovo"), piattaforma::Esito{});
   EXPECT_EQ(contenuto(dest), "nuovo");
-  EXPECT_EQ(scrivi_atomico(dir_ / "nuovo.json", ""), std::nullopt);
+  EXPECT_EQ(scrivi_atomico(dir_ / "nuovo.json", ""), piattaforma::Esito{});
   EXPECT_TRUE(fs::exists(dir_ / "nuovo.json"));
   EXPECT_EQ(nomi(), (std::vector<std::string>{"dati.json", "nuovo.json"}));  // no leftovers
 }
@@ -116,7 +116,7 @@ TEST_F(Cartella, TemporaneiAltruiNonFermanoIlSalvataggio) {
   const fs::path dest = scrivi("dati.json", "vecchio");
   const fs::path vecchio = scrivi("dati.json.tmp", "a metà");  // shared name of older versions
   const fs::path altrui = scrivi("dati.json.altro-pc.12.00000000000000ff.tmp", "a metà");
-  EXPECT_EQ(scrivi_atomico(dest, "nuovo", nullptr, vecchio), std::nullopt);
+  EXPECT_EQ(scrivi_atomico(dest, "nuovo", nullptr, vecchio), piattaforma::Esito{});
   EXPECT_EQ(contenuto(dest), "nuovo");
   EXPECT_EQ(contenuto(vecchio), "a metà");  // someone else's, maybe still writing: left alone
   EXPECT_EQ(contenuto(altrui), "a metà");
@@ -129,7 +129,7 @@ TEST_F(Cartella, TemporaneiAltruiNonFermanoIlSalvataggio) {
   fs::last_write_time(altrui, ora - std::chrono::minutes(11));
   fs::last_write_time(giovane, ora - std::chrono::minutes(9));
   fs::last_write_time(estraneo, ora - std::chrono::hours(5));
-  EXPECT_EQ(scrivi_atomico(dest, "ancora", nullptr, vecchio), std::nullopt);
+  EXPECT_EQ(scrivi_atomico(dest, "ancora", nullptr, vecchio), piattaforma::Esito{});
   EXPECT_EQ(contenuto(dest), "ancora");
   EXPECT_EQ(nomi(), (std::vector<std::string>{"dati.json", "dati.json.altro-pc.13.00000000000000fe.tmp",
                                               "dati.json.appunti.tmp"}));
@@ -160,7 +160,7 @@ TEST_F(Cartella, ScrittoriConcorrentiPubblicanoSoloVersioniIntere) {
     scrittori.emplace_back([&, w] {
       for (int k = 0; k < kVolte; ++k) {
         const std::string testo(kDimensione, static_cast<char>('a' + w * 5 + k % 5));
-        if (scrivi_atomico(dest, testo, nullptr, vecchio)) ++falliti;
+        if (scrivi_atomico(dest, testo, nullptr, vecchio).fallito()) ++falliti;
       }
     });
   }
@@ -175,7 +175,7 @@ TEST_F(Cartella, ScrittoriConcorrentiPubblicanoSoloVersioniIntere) {
 TEST_F(Cartella, IdentitaDellaVersioneDallHandle) {
   const fs::path dest = dir_ / "dati.json";
   IdentitaFile scritta;
-  ASSERT_EQ(scrivi_atomico(dest, "nostro", &scritta), std::nullopt);
+  ASSERT_EQ(scrivi_atomico(dest, "nostro", &scritta), piattaforma::Esito{});
   Sonda s = sonda_file(dest);
   ASSERT_EQ(s.esito, Sonda::Trovato);
   EXPECT_EQ(s.identita, scritta);
@@ -185,7 +185,7 @@ TEST_F(Cartella, IdentitaDellaVersioneDallHandle) {
   EXPECT_EQ(l.identita, scritta);
 
   // A colleague's version of the same size and the same time is still another version.
-  ASSERT_EQ(scrivi_atomico(dest, "altrui"), std::nullopt);
+  ASSERT_EQ(scrivi_atomico(dest, "altrui"), piattaforma::Esito{});
   fs::last_write_time(dest, scritta.ora);
   s = sonda_file(dest);
   EXPECT_EQ(s.identita.ora, scritta.ora);
@@ -209,7 +209,7 @@ TEST_F(Cartella, SoloNonTrovatoVuolDireSparito) {
     EXPECT_EQ(s.esito, Sonda::Fallito) << c.p;
     EXPECT_EQ(s.errore, c.errore);
     // Never replaced: a write to it fails and the link stays.
-    EXPECT_TRUE(scrivi_atomico(c.p, "x").has_value()) << c.p;
+    EXPECT_TRUE(scrivi_atomico(c.p, "x").fallito()) << c.p;
   }
   EXPECT_TRUE(fs::is_symlink(dir_ / "anello"));
 }
@@ -236,7 +236,7 @@ TEST_F(Cartella, ScritturaAttraversoIlCollegamento) {
   fs::create_symlink(dir_ / "intermedio.json", dir_ / "lavori.json");
   EXPECT_EQ(destinazione_finale(dir_ / "lavori.json"), vero);
   EXPECT_EQ(destinazione_finale(vero), vero);
-  EXPECT_EQ(scrivi_atomico(dir_ / "lavori.json", "nuovo"), std::nullopt);
+  EXPECT_EQ(scrivi_atomico(dir_ / "lavori.json", "nuovo"), piattaforma::Esito{});
   EXPECT_TRUE(fs::is_symlink(dir_ / "lavori.json"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "intermedio.json"));
   EXPECT_EQ(contenuto(vero), "nuovo");
@@ -245,7 +245,7 @@ TEST_F(Cartella, ScritturaAttraversoIlCollegamento) {
 
   // A link whose target is not there yet: the target is created, the link stays.
   fs::create_symlink("condivisa/nuovo.json", dir_ / "nuovo.json");
-  EXPECT_EQ(scrivi_atomico(dir_ / "nuovo.json", "primo"), std::nullopt);
+  EXPECT_EQ(scrivi_atomico(dir_ / "nuovo.json", "primo"), piattaforma::Esito{});
   EXPECT_TRUE(fs::is_symlink(dir_ / "nuovo.json"));
   EXPECT_EQ(contenuto(dir_ / "condivisa" / "nuovo.json"), "primo");
 }
@@ -254,7 +254,7 @@ TEST_F(Cartella, ScritturaTieneIPermessi) {
   const fs::path dest = scrivi("dati.json", "vecchio");
   for (const auto modo : {fs::perms(0600), fs::perms(0640), fs::perms(0664)}) {
     fs::permissions(dest, modo);
-    ASSERT_EQ(scrivi_atomico(dest, "nuovo"), std::nullopt);
+    ASSERT_EQ(scrivi_atomico(dest, "nuovo"), piattaforma::Esito{});
     EXPECT_EQ(fs::status(dest).permissions(), modo);
   }
 }
@@ -263,37 +263,37 @@ TEST_F(Cartella, ScritturaFallitaLasciaIlDestinoEPulisce) {
   // The target is a folder: the rename fails, the temporary file goes away.
   fs::create_directories(dir_ / "dest" / "dentro");
   auto e = scrivi_atomico(dir_ / "dest", "x");
-  ASSERT_TRUE(e.has_value());
-  EXPECT_EQ(*e, "Is a directory (os error 21)");
+  ASSERT_TRUE(e.fallito());
+  EXPECT_EQ(e.messaggio(), "Is a directory (os error 21)");
   EXPECT_EQ(nomi(), (std::vector<std::string>{"dest"}));
   EXPECT_TRUE(fs::is_directory(dir_ / "dest" / "dentro"));
 
   // Missing folder, and a folder that is a file.
   e = scrivi_atomico(dir_ / "no" / "d.json", "x");
-  EXPECT_EQ(e, std::optional<std::string>("No such file or directory (os error 2)"));
+  EXPECT_EQ(e, Esito::errore("No such file or directory (os error 2)"));
   scrivi("file", "");
   e = scrivi_atomico(dir_ / "file" / "d.json", "x");
-  EXPECT_EQ(e, std::optional<std::string>("Not a directory (os error 20)"));
+  EXPECT_EQ(e, Esito::errore("Not a directory (os error 20)"));
 }
 
 TEST_F(Cartella, OperazioniSuFile) {
   const fs::path a = scrivi("a", "A");
   const fs::path b = scrivi("b", "B");
-  EXPECT_EQ(copia_sostituendo(a, b), std::nullopt);
+  EXPECT_EQ(copia_sostituendo(a, b), piattaforma::Esito{});
   EXPECT_EQ(contenuto(b), "A");
-  EXPECT_TRUE(copia_sostituendo(dir_ / "manca", b).has_value());
-  EXPECT_EQ(rinomina_sostituendo(a, b), std::nullopt);
+  EXPECT_TRUE(copia_sostituendo(dir_ / "manca", b).fallito());
+  EXPECT_EQ(rinomina_sostituendo(a, b), piattaforma::Esito{});
   EXPECT_FALSE(fs::exists(a));
-  EXPECT_EQ(rimuovi_file(b), std::nullopt);
-  EXPECT_EQ(rimuovi_file(b), std::optional<std::string>("No such file or directory (os error 2)"));
+  EXPECT_EQ(rimuovi_file(b), piattaforma::Esito{});
+  EXPECT_EQ(rimuovi_file(b), Esito::errore("No such file or directory (os error 2)"));
 
-  EXPECT_EQ(crea_cartelle(dir_ / "x" / "y" / "z"), std::nullopt);
+  EXPECT_EQ(crea_cartelle(dir_ / "x" / "y" / "z"), piattaforma::Esito{});
   EXPECT_TRUE(fs::is_directory(dir_ / "x" / "y" / "z"));
   scrivi("f", "");
-  EXPECT_TRUE(crea_cartelle(dir_ / "f" / "g").has_value());
+  EXPECT_TRUE(crea_cartelle(dir_ / "f" / "g").fallito());
 
   const fs::path eseg = scrivi("prog", "#!/bin/sh\n");
-  EXPECT_EQ(rendi_eseguibile(eseg), std::nullopt);
+  EXPECT_EQ(rendi_eseguibile(eseg), piattaforma::Esito{});
   EXPECT_NE(fs::status(eseg).permissions() & fs::perms::owner_exec, fs::perms::none);
 }
 
@@ -346,15 +346,15 @@ TEST_F(Cartella, ProcessoConArgomentiSenzaShell) {
   // A name that a shell would split and expand arrives whole.
   const fs::path da = scrivi("a b;$(x) 'c'", "contenuto");
   const fs::path a = dir_ / "copia";
-  ASSERT_EQ(avvia_processo({"cp", da.string(), a.string()}), std::nullopt);
+  ASSERT_EQ(avvia_processo({"cp", da.string(), a.string()}), piattaforma::Esito{});
   for (int i = 0; i < 2000 && contenuto(a) != "contenuto"; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(contenuto(a), "contenuto");
 
   EXPECT_EQ(avvia_processo({"programma-che-non-esiste-xyz"}),
-            std::optional<std::string>("No such file or directory (os error 2)"));
-  EXPECT_TRUE(avvia_processo({}).has_value());
+            Esito::errore("No such file or directory (os error 2)"));
+  EXPECT_TRUE(avvia_processo({}).fallito());
 }
 
 TEST_F(Cartella, ProgrammaTrovatoNelPath) {

@@ -66,11 +66,11 @@ std::optional<std::vector<std::uint8_t>> leggi_file(const fs::path& p) {
 
 // Readers see either the old entry or the new one, never half of one.
 bool scrivi_file_atomico(const fs::path& p, const std::vector<std::uint8_t>& dati) {
-  if (piattaforma::crea_cartelle(p.parent_path())) return false;
+  if (piattaforma::crea_cartelle(p.parent_path()).fallito()) return false;
   fs::path vecchio = p;
   vecchio += ".tmp";
   const std::string_view contenuto(reinterpret_cast<const char*>(dati.data()), dati.size());
-  return !piattaforma::scrivi_atomico(p, contenuto, nullptr, vecchio);
+  return piattaforma::scrivi_atomico(p, contenuto, nullptr, vecchio).riuscito();
 }
 
 std::string_view spazi_via(std::string_view s) {

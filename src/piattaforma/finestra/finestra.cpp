@@ -2,6 +2,7 @@
 #include "piattaforma/finestra/scadenza.h"
 #include "piattaforma/impronta_frame.h"
 #include "piattaforma/risveglio.h"
+#include "piattaforma/finestra/ganci/ganci_imgui.h"
 
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
@@ -220,6 +221,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
 
   GLFWcursor* mirino = nullptr;
   bool mirino_attivo = false;
+  unsigned atlante_caricato = revisione_atlante();
   auto frame = [&] {
     ImGui_ImplOpenGL3_NewFrame();
     // The backend knows only the toolkit's own shapes: the crosshair is set here, and the
@@ -278,6 +280,20 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
     glViewport(0, 0, fw, fh);
     glClearColor(fondo.x, fondo.y, fondo.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    // Glyphs added while the frame was built are in the atlas's pixels, not yet on the GPU:
+    // they go into the same texture, which the frame's draw lists already name.
+    if (revisione_atlante() != atlante_caricato) {
+      unsigned char* px = nullptr;
+      int tw = 0, th = 0;
+      io.Fonts->GetTexDataAsRGBA32(&px, &tw, &th);
+      GLint prima = 0;
+      glGetIntegerv(GL_TEXTURE_BINDING_2D, &prima);
+      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(io.Fonts->TexID)));
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tw, th, GL_RGBA, GL_UNSIGNED_BYTE, px);
+      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(prima));
+      atlante_caricato = revisione_atlante();
+    }
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glfwSwapBuffers(w);
   }

@@ -38,7 +38,7 @@ bool apri_indirizzo(const std::string& url) {
   MultiByteToWideChar(CP_UTF8, 0, url.c_str(), -1, w.data(), n);
   return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", w.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
 #else
-  return !avvia_processo({"xdg-open", url}).has_value();
+  return avvia_processo({"xdg-open", url}).riuscito();
 #endif
 }
 

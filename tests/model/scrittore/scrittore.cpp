@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   for (unsigned long n = 1;; ++n) {
     annota('s', chi, n);
     i.titolo = chi + " " + std::to_string(n);
-    if (auto e = model::salva_impostazioni(i)) fallito(*e);
+    if (auto e = model::salva_impostazioni(i); e.fallito()) fallito(e.messaggio());
     annota('a', chi, n);
     pausa(caso);
   }

@@ -5,6 +5,7 @@
 
 namespace {
 piattaforma::OsservatoreElementi* g_osservatore = nullptr;
+unsigned g_revisione_atlante = 0;  // UI thread only
 }
 
 namespace piattaforma {
@@ -12,6 +13,8 @@ void osserva_elementi(ImGuiContext* ctx, OsservatoreElementi* o) {
   g_osservatore = o;
   if (ctx) ctx->TestEngineHookItems = (o != nullptr);
 }
+void atlante_cambiato() { ++g_revisione_atlante; }
+unsigned revisione_atlante() { return g_revisione_atlante; }
 }  // namespace piattaforma
 
 void ImGuiTestEngineHook_ItemAdd(ImGuiContext* ctx, const ImRect& bb, ImGuiID id) {

@@ -18,4 +18,9 @@ class OsservatoreElementi {
 // Installs the observer (nullptr removes it) and switches the item hooks of `ctx` on or off.
 void osserva_elementi(ImGuiContext* ctx, OsservatoreElementi* o);
 
+// The text helpers write glyphs into the font atlas's pixels while a frame is built; each
+// write bumps this count, and the window uploads the atlas again before it renders.
+void atlante_cambiato();
+unsigned revisione_atlante();
+
 }  // namespace piattaforma

@@ -1,4 +1,5 @@
-// The main loop's repaint deadline, asked for from the UI thread and from workers.
+// The real window's pieces that run without a display: the main loop's repaint deadline,
+// asked for from the UI thread and from workers, and which addresses go to the browser.
 #include "piattaforma/finestra/scadenza.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <atomic>
 #include <thread>
 #include <vector>
+
+#include "piattaforma/finestra/finestra.h"
 
 using namespace std::chrono_literals;
 using piattaforma::finestra::Scadenza;
@@ -53,8 +56,6 @@ TEST(Scadenza, RichiesteDaMoltiThreadInsieme) {
   EXPECT_GE(sveglie.load(), 1);
   EXPECT_LE(*s.prossima(), Scadenza::Orologio::now() + 1000ms);
 }
-
-#include "piattaforma/finestra/finestra.h"
 
 TEST(IndirizziWeb, SoloHttpEHttpsVannoAlBrowser) {
   using piattaforma::finestra::indirizzo_web;
