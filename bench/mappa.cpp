@@ -81,7 +81,7 @@ int main() {
     r.set_header("Cache-Control", "max-age=86400");
     r.set_content(reinterpret_cast<const char*>(jpeg.data()), jpeg.size(), "image/jpeg");
   });
-  CartellaTemp cartella;
+  prova::CartellaProva cartella;
   auto sveglia = std::make_shared<Sveglia>();
   auto nuovo = [&](int giro, bool disco) {
     OpzioniFetch o;

@@ -6,7 +6,7 @@
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
 #include "app/modulo_lavoro.h"
-#include "cartella.h"
+#include "support/cartella_prova.h"
 #include "support/ui/driver.h"
 
 using namespace anteprime;
@@ -20,7 +20,7 @@ class AppAnteprime : public ::testing::Test {
   test_ui::Driver d;
   std::unique_ptr<app::Applicazione> app = d.nuova_app();
   std::deque<std::function<void()>> in_attesa;
-  CartellaTemporanea t;
+  prova::CartellaProva t;
 
   void SetUp() override {
     EXPECT_EQ(app->cache_anteprime.size(), 0u);
@@ -28,7 +28,7 @@ class AppAnteprime : public ::testing::Test {
       in_attesa.push_back(std::move(f));
       return true;
     });
-    app->impostazioni.archivio_base = t.p.string();
+    app->impostazioni.archivio_base = t.percorso().string();
   }
   void carica() {
     while (!in_attesa.empty()) {

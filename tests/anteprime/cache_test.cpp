@@ -4,7 +4,7 @@
 
 #include "../immagini/fissaggi.h"
 #include "anteprime/anteprime.h"
-#include "cartella.h"
+#include "support/cartella_prova.h"
 #include "finti.h"
 
 using namespace anteprime;
@@ -43,7 +43,7 @@ TEST(NomeAnteprima, StemEdEstensione) {
 // What a loader finds and decodes for a path: a file, or a folder searched for its preview.
 class Caricamento : public ::testing::Test {
  protected:
-  CartellaTemporanea t;
+  prova::CartellaProva t;
 };
 
 TEST_F(Caricamento, CartellaConAnteprimaMaiuscola) {
@@ -139,7 +139,7 @@ class Cache : public ::testing::Test {
     return true;
   }};
   finti::ServiziFinti servizi;
-  CartellaTemporanea t;
+  prova::CartellaProva t;
   piattaforma::Ridisegno ridisegno;
 
   void esegui_tutti() {
@@ -285,7 +285,7 @@ TEST_F(Cache, SenzaThreadOSenzaTextureFallisce) {
 
 // With real detached threads: several loaders at once, each result taken once.
 TEST(CacheThread, LoaderStaccatiConsegnanoTutti) {
-  CartellaTemporanea t;
+  prova::CartellaProva t;
   finti::ServiziFinti servizi;
   auto campanello = std::make_shared<finti::Campanello>();
   piattaforma::Ridisegno ridisegno(campanello);

@@ -4,7 +4,7 @@
 
 #include "../immagini/fissaggi.h"
 #include "anteprime/anteprime.h"
-#include "cartella.h"
+#include "support/cartella_prova.h"
 
 using namespace anteprime;
 
@@ -71,7 +71,7 @@ TEST(SorgenteAnteprima, DimenticaLaSorgenteDelLavoro) {
 #ifndef _WIN32
 // On this system the Windows text of a job folder still finds the folder.
 TEST(SorgenteAnteprima, CartellaDelLavoroTrovataSulDisco) {
-  CartellaTemporanea t;
+  prova::CartellaProva t;
   t.scrivi("archivio/Rossi/Anteprima.JPG", fissaggi::jpeg(fissaggi::tinta(40, 20, {9, 9, 9, 255})));
   const auto s = sorgente_anteprima((t / "archivio").string(), lavoro("Rossi", ""));
   ASSERT_TRUE(s);

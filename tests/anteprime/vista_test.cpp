@@ -5,7 +5,7 @@
 #include "../immagini/fissaggi.h"
 #include "anteprime/vista.h"
 #include "app/stile.h"
-#include "cartella.h"
+#include "support/cartella_prova.h"
 #include "support/ui/driver.h"
 
 using namespace anteprime;
@@ -40,7 +40,7 @@ class Vista : public ::testing::Test {
     in_attesa.push_back(std::move(f));
     return true;
   }};
-  CartellaTemporanea t;
+  prova::CartellaProva t;
   std::optional<std::string> sorgente;
   bool nel_modulo = false;
 

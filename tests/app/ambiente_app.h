@@ -4,27 +4,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
+
+#include "support/cartella_prova.h"
 
 namespace prova_app {
 
 class UtenteProva {
  public:
   UtenteProva() {
-    std::random_device rd;
-    radice_ = std::filesystem::temp_directory_path() /
-              ("ml-app-" + std::to_string(rd()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(radice_ / "config");
     std::filesystem::create_directories(radice_ / "cache");
     imposta("HOME", radice_);
     imposta("XDG_CONFIG_HOME", radice_ / "config");
     imposta("XDG_CACHE_HOME", radice_ / "cache");
-  }
-  ~UtenteProva() {
-    std::error_code ec;
-    std::filesystem::remove_all(radice_, ec);
   }
   UtenteProva(const UtenteProva&) = delete;
   UtenteProva& operator=(const UtenteProva&) = delete;
@@ -35,7 +29,8 @@ class UtenteProva {
 
  private:
   static void imposta(const char* nome, const std::filesystem::path& p) { ::setenv(nome, p.c_str(), 1); }
-  std::filesystem::path radice_;
+  prova::CartellaProva cartella_;
+  const std::filesystem::path radice_ = cartella_.percorso();
 };
 
 inline void scrivi(const std::filesystem::path& p, std::string_view testo) {

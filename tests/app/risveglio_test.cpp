@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "../anteprime/cartella.h"
+#include "support/cartella_prova.h"
 #include "../immagini/fissaggi.h"
 #include "aggiornamenti/aggiornamenti.h"
 #include "app/ambiente_app.h"
@@ -68,7 +68,7 @@ class Risveglio : public ::testing::Test {
   void SetUp() override {
     app = d.nuova_app();
     app->impostazioni_aperte = false;
-    app->impostazioni.archivio_base = cartella.p.string();
+    app->impostazioni.archivio_base = cartella.percorso().string();
     // Preview loaders run when the test says, as a worker thread that finishes then.
     app->cache_anteprime = anteprime::CacheAnteprime([this](std::function<void()> f) {
       in_attesa.push_back(std::move(f));
@@ -116,7 +116,7 @@ class Risveglio : public ::testing::Test {
   }
 
   prova_app::UtenteProva utente;
-  CartellaTemporanea cartella;
+  prova::CartellaProva cartella;
   test_ui::Driver d;
   std::unique_ptr<app::Applicazione> app;
   std::deque<std::function<void()>> in_attesa;

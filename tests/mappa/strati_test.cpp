@@ -45,7 +45,7 @@ TEST(StratiWmts, ZoomMassimiEAttribuzioni) {
 
 TEST(StratiWmts, QuattroStratiCondividonoLaCartellaEScaricanoDalServer) {
   test_widget::ServerTile server;
-  test_widget::CartellaTemp cartella;
+  prova::CartellaProva cartella;
   auto sveglia = std::make_shared<test_widget::Sveglia>();
   int chiamate = 0;
   auto strati = mappa::crea_strati(

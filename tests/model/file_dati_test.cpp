@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "cartella_prova.h"
+#include "cartelle_note.h"
 #include "model/file_dati.h"
 
 namespace fs = std::filesystem;
@@ -16,10 +16,10 @@ namespace {
 const char* kDueLavori =
     "{\"categorie\":[[1,\"A\"]],\"lavori\":[{\"id\":1,\"nome\":\"uno\"},{\"id\":2,\"nome\":\"due\"}]}";
 
-class FileDati : public CartellaProva {
+class FileDati : public CartelleNoteProva {
  protected:
   void SetUp() override {
-    CartellaProva::SetUp();
+    CartelleNoteProva::SetUp();
     dati_ = dir_ / "lavori.json";
     s_.impostazioni.file_dati = dati_.string();
   }

@@ -1,7 +1,7 @@
 // Settings: reading with defaults, writing, the per-user folders and the legacy migration.
 #include <gtest/gtest.h>
 
-#include "cartella_prova.h"
+#include "cartelle_note.h"
 #include "model/file_dati.h"
 #include "model/impostazioni.h"
 #include "model/stato_dati.h"
@@ -11,7 +11,7 @@ using namespace model;
 
 namespace {
 
-using Impost = CartellaProva;
+using Impost = CartelleNoteProva;
 
 TEST_F(Impost, CartelleNoteEFallback) {
   EXPECT_EQ(cartella_impostazioni(), dir_ / "roaming" / "VadoraLavori" / "config");
@@ -194,7 +194,7 @@ TEST_F(Impost, FileIllegibileDettoAllAvvio) {
   EXPECT_EQ(*avviso, testo_impostazioni_perse("Is a directory (os error 21)", bak));
 }
 
-class Migrazione : public CartellaProva {
+class Migrazione : public CartelleNoteProva {
  protected:
   fs::path legacy() const { return dir_ / "roaming" / "Norvalta" / "VadoraLavori" / "config"; }
 };
@@ -260,10 +260,10 @@ TEST_F(Migrazione, SenzaLegacyOSenzaCartelleNote) {
 namespace {
 
 // The real lookup of the known folders, in a temporary HOME without XDG variables.
-class CasaTemporanea : public CartellaProva {
+class CasaTemporanea : public CartelleNoteProva {
  protected:
   void SetUp() override {
-    CartellaProva::SetUp();
+    CartelleNoteProva::SetUp();
     piattaforma::ripristina_cartelle_note();
     for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
       const char* x = std::getenv(v);
@@ -281,7 +281,7 @@ class CasaTemporanea : public CartellaProva {
         unsetenv(k.c_str());
       }
     }
-    CartellaProva::TearDown();
+    CartelleNoteProva::TearDown();
   }
   std::vector<std::pair<std::string, std::optional<std::string>>> salvate_;
 };

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "cartella_prova.h"
+#include "cartelle_note.h"
 #include "model/file_dati.h"
 #include "model/impostazioni.h"
 #include "piattaforma/file.h"
@@ -86,7 +86,7 @@ struct Esito {
   std::vector<std::string> dettagli;
 };
 
-class ScrittoriUccisi : public CartellaProva {
+class ScrittoriUccisi : public CartelleNoteProva {
  protected:
   // The writer's arguments before its id and the log.
   std::vector<std::string> argomenti_;

@@ -15,6 +15,7 @@
 #include "piattaforma/cartelle.h"
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"
+#include "support/cartella_prova.h"
 
 namespace fs = std::filesystem;
 using namespace piattaforma;
@@ -23,15 +24,6 @@ namespace {
 
 class Cartella : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("ml-piatt-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   fs::path scrivi(const std::string& nome, const std::string& testo) {
     const fs::path p = dir_ / nome;
     std::ofstream(p, std::ios::binary) << testo;
@@ -48,7 +40,8 @@ class Cartella : public ::testing::Test {
     std::ifstream f(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
-  fs::path dir_;
+  prova::CartellaProva cartella_;
+  const fs::path dir_ = cartella_.percorso();
 };
 
 TEST(TestoErrore, MessaggioDelSistemaConNumero) {

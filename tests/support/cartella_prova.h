@@ -1,10 +1,12 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in it.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace prova {
 
@@ -25,6 +27,14 @@ class CartellaProva {
 
   const std::filesystem::path& percorso() const { return percorso_; }
   std::filesystem::path operator/(std::string_view nome) const { return percorso_ / nome; }
+  // Writes `dati` at `nome` inside the folder, with the folders on the way; the file's path.
+  std::string scrivi(std::string_view nome, const std::vector<std::uint8_t>& dati) const {
+    const std::filesystem::path p = percorso_ / nome;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(dati.data()), static_cast<std::streamsize>(dati.size()));
+    return p.string();
+  }
 
  private:
   std::filesystem::path percorso_;

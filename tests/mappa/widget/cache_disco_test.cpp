@@ -9,10 +9,10 @@
 #include "supporto.h"
 
 using namespace mappa_widget;
-using test_widget::CartellaTemp;
+using prova::CartellaProva;
 
 TEST(CacheDisco, ScriveERileggeConValidatori) {
-  CartellaTemp d;
+  CartellaProva d;
   CacheDisco c(d.percorso() / "tiles");
   const std::string url = "https://example.test/1.0.0/x/default/current/3857/5/16/11.jpeg";
   EXPECT_FALSE(c.leggi(url).has_value());
@@ -72,7 +72,7 @@ TEST(CacheDisco, VoceDelPrimoFormatoSenzaDurata) {
 }
 
 TEST(CacheDisco, FileRovinatoOAltruiENonTrovato) {
-  CartellaTemp d;
+  CartellaProva d;
   CacheDisco c(d.percorso());
   const std::string a = "http://t/a.png", b = "http://t/b.png";
   VoceCache v{std::vector<std::uint8_t>(1000, 7), "e", "", 5};
@@ -102,7 +102,7 @@ TEST(CacheDisco, FileRovinatoOAltruiENonTrovato) {
 }
 
 TEST(CacheDisco, DiscoInutilizzabileNonFallisceMaiForte) {
-  CartellaTemp d;
+  CartellaProva d;
   const auto file = d.percorso() / "un-file";
   { std::ofstream(file) << "x"; }
   CacheDisco c(file / "tiles");  // its parent is a file: nothing can be created there

@@ -15,7 +15,7 @@ namespace {
 
 struct Banco {
   ServerTile server;
-  CartellaTemp cartella;
+  prova::CartellaProva cartella;
   Orologi orologi;
   std::shared_ptr<Sveglia> sveglia = std::make_shared<Sveglia>();
   ServiziFinti ui;
@@ -274,14 +274,14 @@ TEST(StratoTile, MemoriaDi256TileMenoUsateVia) {
 }
 
 TEST(StratoTile, TlsVerificatoControCertificatoEHost) {
-  CartellaTemp buono, altro_host;
+  prova::CartellaProva buono, altro_host;
   genera_certificato(buono.percorso(), "127.0.0.1");
   genera_certificato(altro_host.percorso(), "tiles.example.test");
   ServiziFinti ui;
   auto sveglia = std::make_shared<Sveglia>();
   const std::vector<std::uint8_t> png = codifica_png(256, 256);
   struct Caso {
-    const CartellaTemp& server;
+    const prova::CartellaProva& server;
     std::optional<std::filesystem::path> ca;
     bool caricata;
   };

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the map widget's tests: a temporary folder, tiny encoded tiles, a fake of the
+// Helpers of the map widget's tests: tiny encoded tiles, a fake of the
 // toolkit services, a repaint target the test can wait on, and a loopback tile server.
 #include <httplib.h>
 #include <imgui.h>
@@ -22,27 +22,11 @@
 #include "mappa/widget/sorgente.h"
 #include "mappa/widget/strato.h"
 #include "piattaforma/servizi_ui.h"
+#include "support/cartella_prova.h"
 
 namespace test_widget {
 
 namespace fs = std::filesystem;
-
-class CartellaTemp {
- public:
-  CartellaTemp() {
-    std::string modello = (fs::temp_directory_path() / "mappa-widget-XXXXXX").string();
-    if (!mkdtemp(modello.data())) std::abort();
-    p_ = modello;
-  }
-  ~CartellaTemp() {
-    std::error_code ec;
-    fs::remove_all(p_, ec);
-  }
-  const fs::path& percorso() const { return p_; }
-
- private:
-  fs::path p_;
-};
 
 // A JPEG of one colour, or with `motivo` a textured one about as large as a real map tile.
 inline std::vector<std::uint8_t> codifica_jpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,

@@ -1,0 +1,26 @@
+#pragma once
+// A test with a temporary folder of its own and the known folders pointed inside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "piattaforma/cartelle.h"
+#include "support/cartella_prova.h"
+
+class CartelleNoteProva : public ::testing::Test {
+ protected:
+  void SetUp() override { piattaforma::sostituisci_cartelle_note(dir_ / "roaming", dir_ / "locali"); }
+  void TearDown() override { piattaforma::ripristina_cartelle_note(); }
+  std::filesystem::path scrivi(const std::filesystem::path& p, const std::string& testo) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << testo;
+    return p;
+  }
+  static std::string leggi(const std::filesystem::path& p) { return prova::leggi_tutto(p); }
+  std::filesystem::path cartella_config() const { return dir_ / "roaming" / "VadoraLavori" / "config"; }
+
+  prova::CartellaProva cartella_;
+  const std::filesystem::path dir_ = cartella_.percorso();
+};
