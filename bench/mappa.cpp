@@ -36,7 +36,7 @@ double decodifica_ms(const std::vector<std::uint8_t>& dati) {
 }
 
 // Frames of a full-window map until every tile of the view is in memory.
-double riempi_vista_ms(StratoTile& strato, Sveglia& sveglia) {
+double riempi_vista_ms(StratoTile& strato, prova::RidisegnoProva& sveglia) {
   ServiziFinti ui;
   MemoriaMappa memoria;
   memoria.stacca({46.01, 8.95});
@@ -82,7 +82,7 @@ int main() {
     r.set_content(reinterpret_cast<const char*>(jpeg.data()), jpeg.size(), "image/jpeg");
   });
   prova::CartellaProva cartella;
-  auto sveglia = std::make_shared<Sveglia>();
+  auto sveglia = std::make_shared<prova::RidisegnoProva>();
   auto nuovo = [&](int giro, bool disco) {
     OpzioniFetch o;
     o.agente_utente = "VadoraLavori/1.3.2";

@@ -4,8 +4,9 @@
 
 #include "../immagini/fissaggi.h"
 #include "anteprime/anteprime.h"
-#include "support/cartella_prova.h"
 #include "finti.h"
+#include "support/cartella_prova.h"
+#include "support/ridisegno_prova.h"
 
 using namespace anteprime;
 using namespace fissaggi;
@@ -110,7 +111,7 @@ TEST_F(Caricamento, FileQualsiasiEstensioneEGuasti) {
 TEST_F(Caricamento, LavoratoreMandaUnRisultatoPoiRidisegna) {
   const std::string p = t.scrivi("a.png", png(tinta(4, 4, ROSSO)));
   auto [m, r] = CanaleAnteprime::nuovo();
-  auto c = std::make_shared<finti::Campanello>();
+  auto c = std::make_shared<prova::RidisegnoProva>();
   lavoratore_anteprime(p, m, piattaforma::Ridisegno(c));
   auto ris = r.prova_ricevi();
   ASSERT_TRUE(ris);
@@ -119,13 +120,13 @@ TEST_F(Caricamento, LavoratoreMandaUnRisultatoPoiRidisegna) {
   EXPECT_EQ(ris->immagine->larghezza, 360);
   EXPECT_EQ(ris->immagine->rgba.size(), 360u * 360 * 4);
   EXPECT_FALSE(r.prova_ricevi());
-  EXPECT_EQ(c->quante(), 1);
+  EXPECT_EQ(c->richieste(), 1);
 
   lavoratore_anteprime((t / "manca").string(), m, piattaforma::Ridisegno(c));
   ris = r.prova_ricevi();
   ASSERT_TRUE(ris);
   EXPECT_FALSE(ris->immagine);
-  EXPECT_EQ(c->quante(), 2);
+  EXPECT_EQ(c->richieste(), 2);
 }
 
 // The cache with loaders held back by the test, which runs them when it wants.
@@ -287,7 +288,7 @@ TEST_F(Cache, SenzaThreadOSenzaTextureFallisce) {
 TEST(CacheThread, LoaderStaccatiConsegnanoTutti) {
   prova::CartellaProva t;
   finti::ServiziFinti servizi;
-  auto campanello = std::make_shared<finti::Campanello>();
+  auto campanello = std::make_shared<prova::RidisegnoProva>();
   piattaforma::Ridisegno ridisegno(campanello);
   CacheAnteprime cache;
   std::vector<std::string> percorsi;
@@ -295,12 +296,12 @@ TEST(CacheThread, LoaderStaccatiConsegnanoTutti) {
   percorsi.push_back((t / "manca.png").string());
   for (const auto& p : percorsi) richiedi_anteprima(cache, p, ridisegno);
   for (const auto& p : percorsi) richiedi_anteprima(cache, p, ridisegno);
-  campanello->aspetta(int(percorsi.size()));
+  ASSERT_TRUE(campanello->attendi(int(percorsi.size())));
   ricevi_anteprime(cache, servizi);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(cache.cerca(percorsi[i])->tipo, TipoAnteprima::Pronta) << i;
   EXPECT_EQ(cache.cerca(percorsi[6])->tipo, TipoAnteprima::Fallita);
   EXPECT_EQ(servizi.texture_create.size(), 6u);
-  EXPECT_EQ(campanello->quante(), int(percorsi.size()));
+  EXPECT_EQ(campanello->richieste(), int(percorsi.size()));
 }
 
 }  // namespace

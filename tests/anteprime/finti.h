@@ -1,9 +1,7 @@
 #pragma once
-// Stand-ins for the toolkit: textures that count how many are alive, services that record
-// the textures asked for, and a repaint target that a test can wait on.
-#include <condition_variable>
+// Stand-ins for the toolkit: textures that count how many are alive, and services that
+// record the textures asked for.
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,26 +48,6 @@ struct ServiziFinti : piattaforma::ServiziUi {
   }
   std::optional<std::string> salva_file(const piattaforma::FiltroFile&, const std::string&) override {
     return std::nullopt;
-  }
-};
-
-struct Campanello : piattaforma::BersaglioRidisegno {
-  std::mutex m;
-  std::condition_variable cv;
-  int suonate = 0;
-  void richiedi(std::chrono::milliseconds) override {
-    std::lock_guard<std::mutex> l(m);
-    ++suonate;
-    cv.notify_all();
-  }
-  // Waits for the n-th repaint request (a loader asks once, after it has sent).
-  void aspetta(int n) {
-    std::unique_lock<std::mutex> l(m);
-    cv.wait(l, [&] { return suonate >= n; });
-  }
-  int quante() {
-    std::lock_guard<std::mutex> l(m);
-    return suonate;
   }
 };
 

@@ -68,7 +68,7 @@ class PannelloMappa : public ::testing::Test {
 
   prova_app::UtenteProva utente;
   test_widget::ServerTile server;
-  std::shared_ptr<test_widget::Sveglia> sveglia = std::make_shared<test_widget::Sveglia>();
+  std::shared_ptr<prova::RidisegnoProva> sveglia = std::make_shared<prova::RidisegnoProva>();
   test_ui::Driver d;
   std::unique_ptr<app::Applicazione> app;
 };

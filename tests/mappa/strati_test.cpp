@@ -46,7 +46,7 @@ TEST(StratiWmts, ZoomMassimiEAttribuzioni) {
 TEST(StratiWmts, QuattroStratiCondividonoLaCartellaEScaricanoDalServer) {
   test_widget::ServerTile server;
   prova::CartellaProva cartella;
-  auto sveglia = std::make_shared<test_widget::Sveglia>();
+  auto sveglia = std::make_shared<prova::RidisegnoProva>();
   int chiamate = 0;
   auto strati = mappa::crea_strati(
       [&] {

@@ -72,7 +72,7 @@ class Schermo {
 
 struct Banco {
   ServerTile server;
-  std::shared_ptr<Sveglia> sveglia = std::make_shared<Sveglia>();
+  std::shared_ptr<prova::RidisegnoProva> sveglia = std::make_shared<prova::RidisegnoProva>();
   ServiziFinti ui;
   Schermo schermo;
   std::unique_ptr<StratoTile> strato(const std::string& nome = "a", int zmax = 19) {

@@ -17,7 +17,7 @@ struct Banco {
   ServerTile server;
   prova::CartellaProva cartella;
   Orologi orologi;
-  std::shared_ptr<Sveglia> sveglia = std::make_shared<Sveglia>();
+  std::shared_ptr<prova::RidisegnoProva> sveglia = std::make_shared<prova::RidisegnoProva>();
   ServiziFinti ui;
 
   OpzioniFetch opzioni(bool con_disco = true) {
@@ -278,7 +278,7 @@ TEST(StratoTile, TlsVerificatoControCertificatoEHost) {
   genera_certificato(buono.percorso(), "127.0.0.1");
   genera_certificato(altro_host.percorso(), "tiles.example.test");
   ServiziFinti ui;
-  auto sveglia = std::make_shared<Sveglia>();
+  auto sveglia = std::make_shared<prova::RidisegnoProva>();
   const std::vector<std::uint8_t> png = codifica_png(256, 256);
   struct Caso {
     const prova::CartellaProva& server;

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the map widget's tests: tiny encoded tiles, a fake of the
-// toolkit services, a repaint target the test can wait on, and a loopback tile server.
+// toolkit services and a loopback tile server.
 #include <httplib.h>
 #include <imgui.h>
 #include <jpeglib.h>
@@ -23,6 +23,7 @@
 #include "mappa/widget/strato.h"
 #include "piattaforma/servizi_ui.h"
 #include "support/cartella_prova.h"
+#include "support/ridisegno_prova.h"
 
 namespace test_widget {
 
@@ -136,42 +137,7 @@ class ServiziFinti : public piattaforma::ServiziUi {
   std::uintptr_t prossimo_ = 0x1000;
 };
 
-// Repaint target whose requests wake the test.
-class Sveglia : public piattaforma::BersaglioRidisegno {
- public:
-  void richiedi(std::chrono::milliseconds) override {
-    std::lock_guard<std::mutex> l(m_);
-    ++richieste_;
-    cv_.notify_all();
-  }
-  // Waits for a repaint request (or a short while); the caller re-checks its condition.
-  void attendi_poco() {
-    std::unique_lock<std::mutex> l(m_);
-    cv_.wait_for(l, std::chrono::milliseconds(50), [&] { return richieste_ != visti_; });
-    visti_ = richieste_;
-  }
-  int richieste() {
-    std::lock_guard<std::mutex> l(m_);
-    return richieste_;
-  }
-
- private:
-  std::mutex m_;
-  std::condition_variable cv_;
-  int richieste_ = 0, visti_ = 0;
-};
-
-// Repeats `passo` until `fatto` holds, waking on repaint requests; false after 20 s, which
-// only a broken fetch thread reaches.
-inline bool finche(Sveglia& s, const std::function<bool()>& fatto, const std::function<void()>& passo) {
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (;;) {
-    passo();
-    if (fatto()) return true;
-    if (std::chrono::steady_clock::now() > limite) return false;
-    s.attendi_poco();
-  }
-}
+using prova::finche;
 
 struct RichiestaVista {
   std::string percorso;
