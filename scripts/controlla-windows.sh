@@ -12,8 +12,10 @@ for f in src/piattaforma/*.cpp; do
   $CXX -std=c++20 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -Isrc -I.deps/imgui-1.86 -c "$f" -o "$out/$(basename "$f").o"
   n=$((n + 1))
 done
-# The window's native dialogs and browser hand-over have Windows twins of their own.
-for f in src/piattaforma/finestra/dialoghi_nativi.cpp src/piattaforma/finestra/indirizzi.cpp; do
+# The window's native dialogs, browser hand-over and ends from outside have Windows twins
+# of their own.
+for f in src/piattaforma/finestra/dialoghi_nativi.cpp src/piattaforma/finestra/indirizzi.cpp \
+  src/piattaforma/finestra/chiusura.cpp; do
   $CXX -std=c++20 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -Isrc -I.deps/imgui-1.86 -c "$f" -o "$out/$(basename "$f").o"
   n=$((n + 1))
 done

@@ -26,7 +26,7 @@ int main() {
     if (pid <= 0) return 1;
     int tubo[2];
     if (pipe(tubo) != 0) return 1;
-    const int esito = prova_xvfb::in_figlio([&] {
+    const int esito = prova_xvfb::con_x([&] {
       Display* d = XOpenDisplay(x.display().c_str());
       if (!d) return 255;
       Window w = 0;

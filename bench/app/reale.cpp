@@ -140,8 +140,8 @@ struct Figure {
   double rss = -1, pan = -1, idle = -1;
 };
 
-// Waits for the window, lets it settle, then measures. Runs in a child process (see
-// prova_xvfb::in_figlio); the figures come back through a pipe.
+// Waits for the window, lets it settle, then measures (inside prova_xvfb::con_x); the
+// figures come back through a pipe.
 int misura(const std::string& display, pid_t pid, bool pan, bool idle, int fd) {
   Display* d = XOpenDisplay(display.c_str());
   if (!d) return 1;
@@ -231,7 +231,7 @@ std::optional<Figure> esegui(const prova_xvfb::ServerX& x, int n, bool pan, bool
   if (pid <= 0) return std::nullopt;
   int tubo[2];
   if (pipe(tubo) != 0) return std::nullopt;
-  const int esito = prova_xvfb::in_figlio([&] { return misura(x.display(), pid, pan, idle, tubo[1]); });
+  const int esito = prova_xvfb::con_x([&] { return misura(x.display(), pid, pan, idle, tubo[1]); });
   Figure f;
   const bool letto = esito == 0 && read(tubo[0], &f, sizeof f) == sizeof f;
   close(tubo[0]);

@@ -55,6 +55,7 @@ void disponibile(const InfoRelease& rel, RichiesteAggiornamento& r, piattaforma:
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const ImVec2 m = t.misura();
     const bool clic = ImGui::InvisibleButton("Apri la pagina della release", ImVec2(std::max(m.x, 1.0f), std::max(m.y, 1.0f)));
+    ImGui::RenderNavHighlight(ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()), ImGui::GetItemID());
     t.disegna(ImGui::GetWindowDrawList(), p);
     if (ImGui::IsItemHovered()) {
       ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);

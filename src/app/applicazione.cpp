@@ -1,4 +1,5 @@
 #include "app/applicazione.h"
+#include "piattaforma/navigazione.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -143,7 +144,7 @@ float pannello_laterale_finestra(std::vector<AzioneUi>& azioni, Applicazione& ap
   const ImRect maniglia(ImVec2(x, y), ImVec2(x + 5.0f, y + altezza));
   const ImGuiID id = ImGui::GetID("##bordo_laterale");
   ImGui::PushClipRect(maniglia.Min, maniglia.Max, false);
-  if (ImGui::ItemAdd(maniglia, id, nullptr, ImGuiItemFlags_NoNav)) {
+  if (ImGui::ItemAdd(maniglia, id, nullptr, ImGuiItemFlags_NoNav | ImGuiItemFlags_NoTabStop)) {
     bool passato = false, tenuto = false;
     const bool preso = ImGui::ButtonBehavior(maniglia, id, &passato, &tenuto, ImGuiButtonFlags_PressedOnClick);
     if (passato || tenuto) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
@@ -265,6 +266,7 @@ static void prendi_ricerca(Applicazione& app) {
 }
 
 void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
+  piattaforma::navigazione_da_tastiera();
   // 1. Place-search reply, routed to the search box or to the form's address lookup.
   prendi_ricerca(app);
   // 2. Decoded previews become textures.

@@ -73,6 +73,7 @@ Risposta area_cliccabile(const char* id, const std::string& etichetta, ImVec2 di
   if (!ImGui::ItemAdd(bb, gid)) return r;  // clipped: drawn at its place, not interactive
   bool passato = false, premuto = false;
   const bool cliccato = ImGui::ButtonBehavior(bb, gid, &passato, &premuto, flags);
+  ImGui::RenderNavHighlight(bb, gid, ImGuiNavHighlightFlags_TypeThin);
   ImGuiContext& g = *GImGui;
   IMGUI_TEST_ENGINE_ITEM_INFO(gid, etichetta.c_str(), g.LastItemData.StatusFlags);
   (void)g;

@@ -235,7 +235,8 @@ Risposta Bottone::mostra(std::string_view id_testo) const {
   const ImVec2 pos = w->DC.CursorPos;
   const ImRect bb(pos, ImVec2(pos.x + dim.x, pos.y + dim.y));
   ImGui::ItemSize(dim, pad.y);
-  if (!ImGui::ItemAdd(bb, id)) return {};
+  // Disabled: no tab stop, no keyboard activation.
+  if (!ImGui::ItemAdd(bb, id, nullptr, abilitato ? 0 : ImGuiItemFlags_Disabled)) return {};
   bool hovered = false, held = false;
   bool pressed = false;
   if (abilitato) {
@@ -260,6 +261,7 @@ Risposta Bottone::mostra(std::string_view id_testo) const {
     riga = ha_bordo ? bordo : GRIGIO_CHIARO;
   }
   if (!abilitato) col_testo = (col_testo & 0x00FFFFFFu) | (static_cast<ImU32>(110) << IM_COL32_A_SHIFT);
+  ImGui::RenderNavHighlight(bb, id);
   riempi(w->DrawList, bb.Min, bb.Max, fondo);
   contorno(w->DrawList, bb.Min, bb.Max, riga);
   // Centred to the fraction: the letters are placed at fractional positions anyway.

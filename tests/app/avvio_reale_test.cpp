@@ -60,7 +60,7 @@ TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
 
   // The first frame sets the title: the window is there and frames are running. Then the
   // window's size, its least size, and the close request.
-  const int esito = prova_xvfb::in_figlio([&] {
+  const int esito = prova_xvfb::con_x([&] {
     Display* d = XOpenDisplay(x.display().c_str());
     if (!d) return 1;
     Window w = 0;
@@ -108,6 +108,73 @@ TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
   EXPECT_NE(impostazioni.find("\"ultima_lat\": 46.3"), std::string::npos) << impostazioni;
   EXPECT_NE(impostazioni.find("\"ultima_lon\": 8.88"), std::string::npos) << impostazioni;
   EXPECT_NE(impostazioni.find("\"ultimo_zoom\": 9"), std::string::npos) << impostazioni;
+}
+
+namespace {
+
+// Waits for the program's window to be on the screen; true when it is.
+bool attendi_finestra(const std::string& display) {
+  return prova_xvfb::con_x([&] {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return 1;
+    Window w = 0;
+    const auto fine = prova_xvfb::Orologio::now() + 60s;
+    while (!w && prova_xvfb::Orologio::now() < fine) {
+      w = prova_xvfb::trova_finestra(d, TITOLO);
+      if (!w) std::this_thread::sleep_for(10ms);
+    }
+    XCloseDisplay(d);
+    return w ? 0 : 2;
+  }) == 0;
+}
+
+bool vista_salvata(const prova_app::UtenteProva& u) {
+  const std::string impostazioni = prova_app::leggi(u.file_impostazioni());
+  return impostazioni.find("\"ultima_lat\": 46.3") != std::string::npos &&
+         impostazioni.find("\"ultimo_zoom\": 9") != std::string::npos;
+}
+
+}  // namespace
+
+// A logout, `kill` or Ctrl+C in the terminal ends the program as the close button does.
+TEST(AvvioReale, UnSegnaleDiFineSalvaLaVistaComeLaChiusura) {
+  for (const int segnale : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(segnale == SIGTERM ? "SIGTERM" : "SIGINT");
+    prova_xvfb::ServerX x;
+    ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
+    prova_app::UtenteProva u;
+    std::filesystem::create_directories(u.cartella_impostazioni());
+    std::ofstream(u.file_impostazioni()) << R"({"controlla_aggiornamenti": false})";
+    const std::filesystem::path errori = u.radice() / "stderr.txt";
+    const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, ambiente_utente(u, x.display()), errori.string());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(attendi_finestra(x.display())) << prova_app::leggi(errori);
+    kill(pid, segnale);
+    const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
+    ASSERT_TRUE(stato.has_value()) << "killed by the signal, or did not end\n" << prova_app::leggi(errori);
+    EXPECT_EQ(*stato, 0) << prova_app::leggi(errori);
+    EXPECT_TRUE(vista_salvata(u)) << prova_app::leggi(u.file_impostazioni());
+  }
+}
+
+// The display goes away: nothing can be drawn any more, but the view is still written.
+TEST(AvvioReale, IlDisplayPersoSalvaLaVista) {
+  prova_xvfb::ServerX x;
+  ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
+  prova_app::UtenteProva u;
+  std::filesystem::create_directories(u.cartella_impostazioni());
+  std::ofstream(u.file_impostazioni()) << R"({"controlla_aggiornamenti": false})";
+  const std::filesystem::path errori = u.radice() / "stderr.txt";
+  const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, ambiente_utente(u, x.display()), errori.string());
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(attendi_finestra(x.display())) << prova_app::leggi(errori);
+  x.termina();
+  const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
+  ASSERT_TRUE(stato.has_value()) << "did not end by itself\n" << prova_app::leggi(errori);
+  EXPECT_EQ(*stato, 1);
+  EXPECT_NE(prova_app::leggi(errori).find("Connessione al server grafico persa"), std::string::npos)
+      << prova_app::leggi(errori);
+  EXPECT_TRUE(vista_salvata(u)) << prova_app::leggi(u.file_impostazioni());
 }
 
 TEST(AvvioReale, SenzaServerGraficoEsceConUnoEdErrore) {

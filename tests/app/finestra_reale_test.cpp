@@ -20,7 +20,7 @@ constexpr long MAGENTA = 0xFF00FF;
 // Waits for the window; 0 when found and `controllo` holds for it within a minute.
 template <typename F>
 int con_finestra(const std::string& display, F controllo) {
-  return prova_xvfb::in_figlio([&] {
+  return prova_xvfb::con_x([&] {
     Display* d = XOpenDisplay(display.c_str());
     if (!d) return 1;
     Window w = 0;
@@ -33,6 +33,51 @@ int con_finestra(const std::string& display, F controllo) {
     XCloseDisplay(d);
     return r;
   });
+}
+
+// From the moment the window is on the screen it shows the final layout: no black window
+// while the fonts are baked, no top bar at a provisional height.
+TEST(FinestraReale, DallaPrimaComparsaLaDisposizioneFinale) {
+  prova_xvfb::ServerX x;
+  ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
+  prova_app::UtenteProva u;
+  std::filesystem::create_directories(u.radice() / "archivio");
+  std::filesystem::create_directories(u.cartella_impostazioni());
+  std::ofstream(u.file_impostazioni()) << R"({"controlla_aggiornamenti": false, "archivio_base": ")"
+                                       << (u.radice() / "archivio").string() << R"("})";
+  test_widget::ServerTile tile;
+  tile.chiudi_cancello();
+  const std::filesystem::path errori = u.radice() / "stderr.txt";
+  const pid_t pid = prova_xvfb::avvia(
+      {ML_FINESTRA_PROVA, tile.base("t")},
+      {"HOME=" + u.radice().string(), "XDG_CONFIG_HOME=" + (u.radice() / "config").string(),
+       "XDG_CACHE_HOME=" + (u.radice() / "cache").string(), "DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
+      errori.string());
+  ASSERT_GT(pid, 0);
+
+  // Inside the top bar just above its lower edge, and a point of the map.
+  constexpr int barra_x = 300, barra_y = 40, mappa_x = 500, mappa_y = 500;
+  long barra = -2, mappa = -2;
+  EXPECT_EQ(con_finestra(x.display(), [&](Display* d, Window w) {
+              const auto fine = prova_xvfb::Orologio::now() + 500ms;
+              while (prova_xvfb::Orologio::now() < fine) {
+                barra = prova_xvfb::pixel(d, w, barra_x, barra_y);
+                mappa = prova_xvfb::pixel(d, w, mappa_x, mappa_y);
+                if (barra != 0xFFFFFF || mappa == 0x000000) return false;
+              }
+              return true;
+            }),
+            0)
+      << std::hex << "top bar 0x" << barra << ", map 0x" << mappa << "\n"
+      << prova_app::leggi(errori);
+
+  con_finestra(x.display(), [](Display* d, Window w) {
+    prova_xvfb::chiedi_chiusura(d, w);
+    return true;
+  });
+  const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
+  ASSERT_TRUE(stato.has_value()) << prova_app::leggi(errori);
+  EXPECT_EQ(*stato, 0) << prova_app::leggi(errori);
 }
 
 TEST(FinestraReale, UnTileArrivatoDopoIlPrimoFrameAppareSenzaInput) {

@@ -87,7 +87,7 @@ TEST(RiposoReale, FinestraIntoccataNonPresentaFrameEUnaScopertaSiRidisegna) {
       errori.string());
   ASSERT_GT(pid, 0);
 
-  const int esito = prova_xvfb::in_figlio([&] {
+  const int esito = prova_xvfb::con_x([&] {
     Display* d = XOpenDisplay(x.display().c_str());
     if (!d) return 1;
     Window w = 0;

@@ -4,8 +4,12 @@
 // its title, closed through the window manager's close request (WM_DELETE_WINDOW).
 #include <X11/Xatom.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -46,8 +50,19 @@ inline pid_t avvia(const std::vector<std::string>& argomenti, const std::vector<
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, uscita_errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The signals a test sends reach the program at their default, whatever the test was
+  // started with (a background job ignores SIGINT).
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t predefiniti;
+  sigemptyset(&predefiniti);
+  sigaddset(&predefiniti, SIGINT);
+  sigaddset(&predefiniti, SIGTERM);
+  posix_spawnattr_setsigdefault(&attr, &predefiniti);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  if (posix_spawnp(&pid, argv[0], &fa, &attr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
   return pid;
 }
@@ -68,61 +83,66 @@ inline std::optional<int> attendi_fine(pid_t pid, std::chrono::milliseconds limi
   return std::nullopt;
 }
 
-// Runs `corpo` in a forked child and gives its result (0 to 255). The X client library
-// leaves allocations behind in modules it loads and unloads, which the leak checker of the
-// test process would report: the child ends with _exit, past the checker.
+// Runs `corpo`, which uses the X client library, and gives its result (0 to 255). The
+// library leaves allocations behind in modules it loads and unloads, which the leak checker
+// would report: what it allocates here is not checked. (A forked child would not do: the
+// test process has threads, and the child can inherit a lock another thread held.) An X
+// error, such as a window that went away, fails the call that caused it instead of ending
+// the process.
 template <typename F>
-int in_figlio(F corpo) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(corpo() & 0xFF);
-  if (pid < 0) return 255;
-  int stato = 0;
-  waitpid(pid, &stato, 0);
-  return WIFEXITED(stato) ? WEXITSTATUS(stato) : 255;
-}
-
-inline bool display_attivo(const std::string& display) {
-  return in_figlio([&] {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return 1;
-    XCloseDisplay(d);
-    return 0;
-  }) == 0;
+int con_x(F corpo) {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler senza_controllo;
+#endif
+  const XErrorHandler prima = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  const int r = corpo() & 0xFF;
+  XSetErrorHandler(prima);
+  return r;
 }
 
 class ServerX {
  public:
-  ServerX() {
-    for (int n = 91; n < 140 && pid_ < 0; ++n) {
-      const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      if (std::filesystem::exists(sock) || std::filesystem::exists(lock)) continue;
-      pid_ = avvia({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1400x900x24", "-nolisten", "tcp"}, {});
-      if (pid_ < 0) return;
-      display_ = ":" + std::to_string(n);
-      // The server is up when it accepts a client.
-      const auto fine = Orologio::now() + std::chrono::seconds(20);
-      while (Orologio::now() < fine) {
-        if (display_attivo(display_)) return;
-        int stato = 0;
-        if (waitpid(pid_, &stato, WNOHANG) == pid_) {  // lost a race for the number
-          pid_ = -1;
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The server picks a free display number itself and says which once it accepts
+  // clients: tests that start servers at once never share one.
+  explicit ServerX(const std::string& schermo = "1400x900x24") {
+    int tubo[2];
+    if (pipe2(tubo, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, tubo[1], 3);  // dup2 clears close-on-exec
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    const std::vector<std::string> argomenti = {"Xvfb", "-displayfd", "3", "-screen", "0", schermo, "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (const std::string& x : argomenti) argv.push_back(const_cast<char*>(x.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(tubo[1]);
+    std::string numero;
+    const auto fine = Orologio::now() + std::chrono::seconds(30);
+    while (pid_ > 0 && Orologio::now() < fine) {
+      pollfd p{tubo[0], POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char c = 0;
+      if (read(tubo[0], &c, 1) != 1) break;
+      if (c == '\n') {
+        display_ = ":" + numero;
+        break;
       }
-      if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-      }
+      numero += c;
     }
+    close(tubo[0]);
+    if (display_.empty() && pid_ > 0) termina();
   }
-  ~ServerX() {
+  ~ServerX() { termina(); }
+  // Ends the server now: its clients lose their connection.
+  void termina() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       attendi_fine(pid_, std::chrono::seconds(5));
     }
+    pid_ = -1;
   }
   bool pronto() const { return pid_ > 0; }
   const std::string& display() const { return display_; }
@@ -132,7 +152,8 @@ class ServerX {
   std::string display_;
 };
 
-// Finds a top-level window by its exact title (_NET_WM_NAME or WM_NAME).
+// Finds a top-level window on the screen (mapped) by its exact title (_NET_WM_NAME or
+// WM_NAME).
 inline Window trova_finestra(Display* d, const std::string& titolo) {
   Window radice = DefaultRootWindow(d), r, padre;
   Window* figli = nullptr;
@@ -142,6 +163,8 @@ inline Window trova_finestra(Display* d, const std::string& titolo) {
   const Atom net_nome = XInternAtom(d, "_NET_WM_NAME", False);
   const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
   for (unsigned int i = 0; i < n && !trovata; ++i) {
+    XWindowAttributes attr;
+    if (!XGetWindowAttributes(d, figli[i], &attr) || attr.map_state != IsViewable) continue;
     Atom tipo;
     int formato;
     unsigned long quanti, resto;

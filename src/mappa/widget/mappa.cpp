@@ -114,8 +114,11 @@ Mappa mostra_mappa(const char* id, piattaforma::ServiziUi& ui, StratoTile& strat
   r.min = p0;
   r.max = p1;
   ImGui::PushID(id);
+  // The map is driven by the pointer: Tab goes past it.
+  ImGui::PushItemFlag(ImGuiItemFlags_NoTabStop, true);
   const bool premuto = ImGui::InvisibleButton("##mappa", dimensione,
                                               ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+  ImGui::PopItemFlag();
   ImGui::SetItemUsingMouseWheel();
   r.hovered = ImGui::IsItemHovered();
   r.id_menu = ImGui::GetID("##menu_mappa");

@@ -1,5 +1,6 @@
 // Native file dialogs: modal, blocking the UI thread until closed.
 #include "piattaforma/finestra/finestra.h"
+#include "piattaforma/finestra/chiusura.h"
 
 #ifdef _WIN32
 
@@ -27,6 +28,11 @@ std::string stretto(const wchar_t* w) {
   WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
   return s;
 }
+
+HWND g_proprietario = nullptr;
+
+// The main window owns the dialog: it stays above it and is centred on it.
+HWND proprietario() { return g_proprietario ? g_proprietario : GetActiveWindow(); }
 
 struct Com {
   bool ok;
@@ -90,7 +96,7 @@ std::optional<std::string> apri(const std::string& titolo, const std::vector<Fil
   if (!f.spec.empty()) d->SetFileTypes(static_cast<UINT>(f.spec.size()), f.spec.data());
   cartella_iniziale(d, inizio);
   std::optional<std::string> r;
-  if (SUCCEEDED(d->Show(GetActiveWindow()))) r = risultato(d);
+  if (SUCCEEDED(d->Show(proprietario()))) r = risultato(d);
   d->Release();
   return r;
 }
@@ -119,7 +125,7 @@ std::optional<std::string> dialogo_salva_file(const FiltroFile& filtro, const st
   if (!filtro.estensioni.empty()) d->SetDefaultExtension(largo(filtro.estensioni.front()).c_str());
   d->SetFileName(largo(nome_proposto).c_str());
   std::optional<std::string> r;
-  if (SUCCEEDED(d->Show(GetActiveWindow()))) r = risultato(d);
+  if (SUCCEEDED(d->Show(proprietario()))) r = risultato(d);
   d->Release();
   return r;
 }
@@ -127,11 +133,16 @@ std::optional<std::string> dialogo_salva_file(const FiltroFile& filtro, const st
 // Windows groups a program's windows by its executable.
 void imposta_nome_programma(const std::string&) {}
 
+void dialoghi_sopra(std::uintptr_t finestra_nativa) { g_proprietario = reinterpret_cast<HWND>(finestra_nativa); }
+
 }  // namespace piattaforma::finestra
 
 #else  // Linux: GTK 3
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+
+#include <clocale>
 
 namespace piattaforma::finestra {
 namespace {
@@ -146,7 +157,10 @@ bool gtk_pronto() {
     // Otherwise GTK switches the process to the user's locale, and numbers would be read
     // and written with a decimal comma.
     gtk_disable_setlocale();
+    // GTK's own texts still in the user's language.
+    std::setlocale(LC_MESSAGES, "");
     if (gtk_init_check(nullptr, nullptr) == FALSE) return false;
+    riprendi_fine_improvvisa();
     if (!nome_programma().empty()) gdk_set_program_class(nome_programma().c_str());
     return true;
   }();
@@ -181,6 +195,42 @@ void aggiungi_filtro(GtkFileChooser* d, const FiltroFile& f) {
   gtk_file_chooser_add_filter(d, filtro);
 }
 
+std::uintptr_t g_madre = 0;  // the main window's X id
+
+void sopra_la_madre(GtkWidget* dialogo, gpointer) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkWindow* propria = gtk_widget_get_window(dialogo);
+  if (!g_madre || !propria || !GDK_IS_X11_DISPLAY(display)) return;
+  // One foreign window for the process: GDK keeps it for as long as it is a parent.
+  static GdkWindow* madre = nullptr;
+  static std::uintptr_t id_madre = 0;
+  if (!madre || id_madre != g_madre) {
+    madre = gdk_x11_window_foreign_new_for_display(display, static_cast<Window>(g_madre));
+    id_madre = g_madre;
+  }
+  if (!madre) return;
+  gdk_window_set_transient_for(propria, madre);
+  int x = 0, y = 0, w = 0, h = 0;
+  gdk_window_get_origin(madre, &x, &y);
+  gtk_window_get_size(GTK_WINDOW(dialogo), &w, &h);
+  gtk_window_move(GTK_WINDOW(dialogo), x + (gdk_window_get_width(madre) - w) / 2,
+                  y + (gdk_window_get_height(madre) - h) / 2);
+}
+
+// Without a portal a GtkFileChooserNative shows a GtkWindow of its own, made with it: the
+// toplevel that was not there before. It becomes transient for the main window, which is
+// no GtkWindow, once it has a window of its own.
+GtkFileChooserNative* nuovo_dialogo(const char* titolo, GtkFileChooserAction azione, const char* accetta) {
+  GList* prima = gtk_window_list_toplevels();
+  GtkFileChooserNative* d = gtk_file_chooser_native_new(titolo, nullptr, azione, accetta, "_Annulla");
+  GList* dopo = gtk_window_list_toplevels();
+  for (GList* l = dopo; l; l = l->next)
+    if (!g_list_find(prima, l->data)) g_signal_connect(l->data, "realize", G_CALLBACK(sopra_la_madre), nullptr);
+  g_list_free(dopo);
+  g_list_free(prima);
+  return d;
+}
+
 void smaltisci_eventi() {
   while (gtk_events_pending()) gtk_main_iteration();
 }
@@ -202,7 +252,7 @@ std::optional<std::string> esegui_dialogo(GtkFileChooserNative* d) {
 std::optional<std::string> apri(const std::string& titolo, const std::vector<FiltroFile>& filtri,
                                 const std::optional<std::string>& inizio, GtkFileChooserAction azione) {
   if (!gtk_pronto()) return std::nullopt;
-  GtkFileChooserNative* d = gtk_file_chooser_native_new(titolo.c_str(), nullptr, azione, "_Apri", "_Annulla");
+  GtkFileChooserNative* d = nuovo_dialogo(titolo.c_str(), azione, "_Apri");
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(d), TRUE);
   for (const FiltroFile& f : filtri) aggiungi_filtro(GTK_FILE_CHOOSER(d), f);
   if (inizio && !inizio->empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(d), inizio->c_str());
@@ -219,6 +269,8 @@ void imposta_nome_programma(const std::string& nome) {
   g_set_prgname(nome.c_str());
 }
 
+void dialoghi_sopra(std::uintptr_t finestra_nativa) { g_madre = finestra_nativa; }
+
 std::optional<std::string> dialogo_cartella(const std::string& titolo, const std::optional<std::string>& inizio) {
   return apri(titolo, {}, inizio, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
 }
@@ -230,8 +282,7 @@ std::optional<std::string> dialogo_apri_file(const std::string& titolo, const st
 
 std::optional<std::string> dialogo_salva_file(const FiltroFile& filtro, const std::string& nome_proposto) {
   if (!gtk_pronto()) return std::nullopt;
-  GtkFileChooserNative* d =
-      gtk_file_chooser_native_new("", nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, "_Salva", "_Annulla");
+  GtkFileChooserNative* d = nuovo_dialogo("", GTK_FILE_CHOOSER_ACTION_SAVE, "_Salva");
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(d), TRUE);
   gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(d), TRUE);
   aggiungi_filtro(GTK_FILE_CHOOSER(d), filtro);

@@ -1,4 +1,5 @@
 #include "piattaforma/finestra/finestra.h"
+#include "piattaforma/finestra/chiusura.h"
 #include "piattaforma/finestra/scadenza.h"
 #include "piattaforma/impronta_frame.h"
 #include "piattaforma/risveglio.h"
@@ -11,6 +12,12 @@
 #define GLFW_INCLUDE_NONE
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
+#ifdef _WIN32
+#define GLFW_EXPOSE_NATIVE_WIN32
+#else
+#define GLFW_EXPOSE_NATIVE_X11
+#endif
+#include <GLFW/glfw3native.h>
 
 #include <algorithm>
 #include <atomic>
@@ -142,6 +149,9 @@ void cb_rinfresca(GLFWwindow*) {
 std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   glfwSetErrorCallback(errore_glfw);
   if (!glfwInit()) return "Impossibile avviare il sistema a finestre: " + g_ultimo_errore;
+  // From the start: a request that comes while the window opens is taken by the first loop.
+  std::optional<RichiestaFine> fine_chiesta;
+  fine_chiesta.emplace([] { glfwPostEmptyEvent(); });
 
   if (!o.nome_applicazione.empty()) {
     glfwWindowHintString(GLFW_X11_CLASS_NAME, o.nome_applicazione.c_str());
@@ -150,9 +160,13 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   }
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  // Shown once the first frame is laid out and drawn: no empty window while the fonts are
+  // baked, no provisional layout.
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   GLFWwindow* w = glfwCreateWindow(o.larghezza, o.altezza, o.titolo.c_str(), nullptr, nullptr);
   if (!w) {
     std::string e = "Impossibile creare la finestra: " + g_ultimo_errore;
+    fine_chiesta.reset();
     glfwTerminate();
     return e;
   }
@@ -190,6 +204,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   if (!ImGui_ImplGlfw_InitForOpenGL(w, false) || !ImGui_ImplOpenGL3_Init("#version 130")) {
     ImGui::DestroyContext(ctx);
     glfwDestroyWindow(w);
+    fine_chiesta.reset();
     glfwTerminate();
     return std::string("Impossibile inizializzare il renderer OpenGL");
   }
@@ -204,6 +219,14 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
     if (ww > 0 && fw > 0) densita = static_cast<float>(fw) / static_cast<float>(ww);
   }
   std::unique_ptr<Cliente> cliente = crea(servizi, densita);
+#ifdef _WIN32
+  void* nativa = glfwGetWin32Window(w);
+  dialoghi_sopra(reinterpret_cast<std::uintptr_t>(nativa));
+#else
+  void* nativa = nullptr;
+  dialoghi_sopra(static_cast<std::uintptr_t>(glfwGetX11Window(w)));
+#endif
+  segui_fine_improvvisa(nativa, [&] { cliente->all_uscita(); });
 
   CodaInput coda;
   coda.modificatori.ctrl[0] = GLFW_KEY_LEFT_CONTROL;
@@ -242,36 +265,18 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
     ImGui::Render();
   };
 
-  const auto massimo = std::chrono::seconds(5);
   std::uint64_t ultima_impronta = 0;
   int ultimo_fw = -1, ultimo_fh = -1;
   ImVec4 ultimo_fondo{-1, -1, -1, -1};
-  while (!glfwWindowShouldClose(w)) {
-    const auto adesso = Orologio::now();
-    auto fino = adesso + massimo;
-    if (auto p = scadenza->prossima()) fino = std::min(fino, *p);
-    g_input = false;
-    if (fino > adesso)
-      glfwWaitEventsTimeout(std::chrono::duration<double>(fino - adesso).count());
-    else
-      glfwPollEvents();
-    if (glfwWindowShouldClose(w)) break;
-    // A wake-up that came before the deadline without input (another thread moved the
-    // deadline later than now) waits again.
-    const auto dopo = Orologio::now();
-    auto p = scadenza->prossima();
-    if (!g_input && p && *p > dopo && dopo < adesso + massimo) continue;
-    scadenza->azzera();
-
-    risveglio(assestamento, &coda, frame);
+  // Draws and swaps the frame just rendered, unless it equals the one on the screen.
+  auto mostra = [&] {
     int fw = 0, fh = 0;
     glfwGetFramebufferSize(w, &fw, &fh);
     const ImVec4 fondo = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
-    // A frame equal to the one on screen is neither drawn nor swapped.
     const std::uint64_t impronta = impronta_frame(*ImGui::GetDrawData(), servizi.generazione_texture());
     const bool uguale = !g_contenuto_perso && impronta == ultima_impronta && fw == ultimo_fw && fh == ultimo_fh &&
                         std::memcmp(&fondo, &ultimo_fondo, sizeof fondo) == 0;
-    if (uguale) continue;
+    if (uguale) return;
     g_contenuto_perso = false;
     ultima_impronta = impronta;
     ultimo_fw = fw;
@@ -296,16 +301,57 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
     }
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glfwSwapBuffers(w);
+  };
+
+  risveglio(assestamento, &coda, frame);
+#ifndef _WIN32
+  {
+    // Until the first buffer arrives the server fills the window with its background:
+    // the style's, not black.
+    const ImVec4 f = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+    auto c = [](float v) { return static_cast<unsigned long>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    Display* d = glfwGetX11Display();
+    XSetWindowBackground(d, glfwGetX11Window(w), (c(f.x) << 16) | (c(f.y) << 8) | c(f.z));
+  }
+#endif
+  glfwShowWindow(w);
+  mostra();
+
+  const auto massimo = std::chrono::seconds(5);
+  while (!glfwWindowShouldClose(w)) {
+    const auto adesso = Orologio::now();
+    auto fino = adesso + massimo;
+    if (auto p = scadenza->prossima()) fino = std::min(fino, *p);
+    g_input = false;
+    if (fino > adesso)
+      glfwWaitEventsTimeout(std::chrono::duration<double>(fino - adesso).count());
+    else
+      glfwPollEvents();
+    if (fine_chiesta->chiesta()) glfwSetWindowShouldClose(w, GLFW_TRUE);
+    if (glfwWindowShouldClose(w)) break;
+    // A wake-up that came before the deadline without input (another thread moved the
+    // deadline later than now) waits again.
+    const auto dopo = Orologio::now();
+    auto p = scadenza->prossima();
+    if (!g_input && p && *p > dopo && dopo < adesso + massimo) continue;
+    scadenza->azzera();
+
+    risveglio(assestamento, &coda, frame);
+    mostra();
   }
 
   g_coda = nullptr;
+  dialoghi_sopra(0);
+  lascia_fine_improvvisa();
   cliente->all_uscita();
+  fine_chiesta->uscita_fatta();
   cliente.reset();  // textures go while the GL context is still there
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   if (mirino) glfwDestroyCursor(mirino);
   ImGui::DestroyContext(ctx);
   glfwDestroyWindow(w);
+  fine_chiesta.reset();
   glfwTerminate();
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // The real window: GLFW 3 with an OpenGL 3 renderer, the toolkit's context, the services
 // of ServiziUi, and the main loop that sleeps until input arrives or the earliest repaint
 // asked for (at most 5 s) is due.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +57,10 @@ std::optional<std::string> dialogo_cartella(const std::string& titolo, const std
 std::optional<std::string> dialogo_apri_file(const std::string& titolo, const std::vector<FiltroFile>& filtri,
                                              const std::optional<std::string>& inizio);
 std::optional<std::string> dialogo_salva_file(const FiltroFile& filtro, const std::string& nome_proposto);
+
+// The main window the native dialogs belong to (an X11 window id, an HWND; 0 for none):
+// they stay above it, centred on it.
+void dialoghi_sopra(std::uintptr_t finestra_nativa);
 
 // The program's name for GTK and the class of its dialogs' windows; before the first dialog.
 void imposta_nome_programma(const std::string& nome);

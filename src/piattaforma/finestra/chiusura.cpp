@@ -1,0 +1,209 @@
+#include "piattaforma/finestra/chiusura.h"
+
+#include <atomic>
+#include <utility>
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+namespace piattaforma::finestra {
+namespace {
+
+std::atomic<bool> g_chiesta{false};
+std::function<void()> g_sveglia;
+HANDLE g_uscita_fatta = nullptr;
+
+HWND g_finestra = nullptr;
+WNDPROC g_procedura_glfw = nullptr;
+std::function<void()> g_salva;
+bool g_salvato = false;
+
+BOOL WINAPI evento_console(DWORD tipo) {
+  switch (tipo) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      g_chiesta = true;
+      if (g_sveglia) g_sveglia();
+      return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      // The process ends when this returns: wait (less than the system's 5 s) for the main
+      // loop to have run the exit hook.
+      g_chiesta = true;
+      if (g_sveglia) g_sveglia();
+      if (g_uscita_fatta) WaitForSingleObject(g_uscita_fatta, 4500);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+LRESULT CALLBACK procedura(HWND h, UINT messaggio, WPARAM wp, LPARAM lp) {
+  if (messaggio == WM_QUERYENDSESSION) return TRUE;
+  if (messaggio == WM_ENDSESSION) {
+    // The session ends once this returns, without the main loop running again.
+    if (wp && !g_salvato && g_salva) {
+      g_salvato = true;
+      g_salva();
+    }
+    return 0;
+  }
+  return CallWindowProcW(g_procedura_glfw, h, messaggio, wp, lp);
+}
+
+}  // namespace
+
+RichiestaFine::RichiestaFine(std::function<void()> sveglia) {
+  g_chiesta = false;
+  g_sveglia = std::move(sveglia);
+  g_uscita_fatta = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  SetConsoleCtrlHandler(evento_console, TRUE);
+}
+
+RichiestaFine::~RichiestaFine() {
+  SetConsoleCtrlHandler(evento_console, FALSE);
+  g_sveglia = nullptr;
+  if (g_uscita_fatta) CloseHandle(g_uscita_fatta);
+  g_uscita_fatta = nullptr;
+}
+
+bool RichiestaFine::chiesta() const { return g_chiesta; }
+
+void RichiestaFine::uscita_fatta() {
+  if (g_uscita_fatta) SetEvent(g_uscita_fatta);
+}
+
+void segui_fine_improvvisa(void* finestra_nativa, std::function<void()> salva) {
+  g_salva = std::move(salva);
+  g_salvato = false;
+  g_finestra = static_cast<HWND>(finestra_nativa);
+  if (g_finestra)
+    g_procedura_glfw = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(g_finestra, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedura)));
+}
+
+void lascia_fine_improvvisa() {
+  if (g_finestra && g_procedura_glfw)
+    SetWindowLongPtrW(g_finestra, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_procedura_glfw));
+  g_finestra = nullptr;
+  g_procedura_glfw = nullptr;
+  g_salva = nullptr;
+}
+
+void riprendi_fine_improvvisa() {}
+
+}  // namespace piattaforma::finestra
+
+#else  // Linux
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace piattaforma::finestra {
+namespace {
+
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+std::atomic<bool> g_chiesta{false};
+// The handler only writes a byte here; a thread of ours wakes the main loop, which the
+// handler itself cannot do safely.
+int g_tubo[2] = {-1, -1};
+std::thread g_vedetta;
+struct sigaction g_prima_term, g_prima_int;
+bool g_term = false, g_int = false;
+
+extern "C" void al_segnale(int) {
+  const int e = errno;
+  g_chiesta.store(true);
+  const char c = 's';
+  if (g_tubo[1] >= 0 && write(g_tubo[1], &c, 1) < 0) {
+    // full or closed: a byte is already waiting, or the loop is ending anyway
+  }
+  errno = e;
+}
+
+// A signal that was ignored when the program started (nohup, a background job) stays so.
+bool prendi(int segnale, struct sigaction& prima) {
+  if (sigaction(segnale, nullptr, &prima) != 0 || prima.sa_handler == SIG_IGN) return false;
+  struct sigaction sa {};
+  sa.sa_handler = al_segnale;
+  sigemptyset(&sa.sa_mask);
+  // A second one ends the program at once, should the first not get through.
+  sa.sa_flags = SA_RESTART | SA_RESETHAND;
+  return sigaction(segnale, &sa, nullptr) == 0;
+}
+
+std::function<void()> g_salva;
+bool g_salvato = false;
+
+int display_perso(Display*) {
+  if (!g_salvato && g_salva) {
+    g_salvato = true;
+    g_salva();
+  }
+  std::fputs("Connessione al server grafico persa\n", stderr);
+  // Nothing of the window system can be used or torn down any more.
+  std::_Exit(1);
+}
+
+}  // namespace
+
+RichiestaFine::RichiestaFine(std::function<void()> sveglia) {
+  g_chiesta = false;
+  if (pipe2(g_tubo, O_CLOEXEC) != 0) {
+    g_tubo[0] = g_tubo[1] = -1;
+    return;
+  }
+  fcntl(g_tubo[1], F_SETFL, O_NONBLOCK);  // the handler never blocks
+  g_vedetta = std::thread([sveglia = std::move(sveglia), lettura = g_tubo[0]] {
+    for (;;) {
+      char c = 0;
+      const ssize_t n = read(lettura, &c, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || c == 'q') return;
+      sveglia();
+    }
+  });
+  g_term = prendi(SIGTERM, g_prima_term);
+  g_int = prendi(SIGINT, g_prima_int);
+}
+
+RichiestaFine::~RichiestaFine() {
+  if (g_term) sigaction(SIGTERM, &g_prima_term, nullptr);
+  if (g_int) sigaction(SIGINT, &g_prima_int, nullptr);
+  g_term = g_int = false;
+  if (g_tubo[1] < 0) return;
+  const char c = 'q';
+  while (write(g_tubo[1], &c, 1) < 0 && errno == EINTR) {
+  }
+  if (g_vedetta.joinable()) g_vedetta.join();
+  close(g_tubo[0]);
+  close(g_tubo[1]);
+  g_tubo[0] = g_tubo[1] = -1;
+}
+
+bool RichiestaFine::chiesta() const { return g_chiesta; }
+
+void RichiestaFine::uscita_fatta() {}
+
+void segui_fine_improvvisa(void*, std::function<void()> salva) {
+  g_salva = std::move(salva);
+  g_salvato = false;
+  XSetIOErrorHandler(display_perso);
+}
+
+void lascia_fine_improvvisa() { g_salva = nullptr; }
+
+void riprendi_fine_improvvisa() { XSetIOErrorHandler(display_perso); }
+
+}  // namespace piattaforma::finestra
+
+#endif
