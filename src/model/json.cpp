@@ -1,6 +1,7 @@
 #include "model/json.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -81,8 +82,25 @@ std::string describe(const Number& n) {
 // ---- reader ------------------------------------------------------------------------
 
 int Reader::peek_slow() {
-  while (i_ < s_.size() && is_ws(s_[i_])) ++i_;
-  return i_ < s_.size() ? static_cast<unsigned char>(s_[i_]) : -1;
+  const char* data = s_.data();
+  const std::size_t n = s_.size();
+  while (i_ < n && is_ws(data[i_])) {
+    ++i_;
+    // The indentation of a written file: runs of blanks, passed eight bytes at a time.
+    if constexpr (std::endian::native == std::endian::little) {
+      while (i_ + 8 <= n) {
+        std::uint64_t w;
+        std::memcpy(&w, data + i_, 8);
+        const std::uint64_t diversi = w ^ 0x2020202020202020ULL;
+        if (diversi != 0) {
+          i_ += static_cast<std::size_t>(std::countr_zero(diversi)) / 8;
+          break;
+        }
+        i_ += 8;
+      }
+    }
+  }
+  return i_ < n ? static_cast<unsigned char>(data[i_]) : -1;
 }
 
 void Reader::finish() {

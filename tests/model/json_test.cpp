@@ -30,6 +30,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoErrore{"", "EOF while parsing a value at line 1 column 0"},
         CasoErrore{"  \n ", "EOF while parsing a value at line 2 column 1"},
+        // Long runs of blanks, with tabs and line breaks among them and up to the end.
+        CasoErrore{"{\"lavori\":                    x}", "expected value at line 1 column 31"},
+        CasoErrore{"{\"lavori\":\n           \t   7}",
+                   "invalid type: integer `7`, expected a sequence at line 2 column 16"},
+        CasoErrore{"{             ", "EOF while parsing an object at line 1 column 14"},
         CasoErrore{"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},
         CasoErrore{"{} x", "trailing characters at line 1 column 4"},
         CasoErrore{"{}{}", "trailing characters at line 1 column 3"},
