@@ -111,9 +111,11 @@ SceltaEliminazione pulsanti_eliminazione() {
 
 SceltaEliminazione conferma_eliminazione(const std::string& titolo) {
   etichetta(testo_karla("Eliminare il PIN?", ruolo::TITOLO, NERO));
+  // A long name wraps at the width of a message's text instead of widening the dialog.
   etichetta(testo_karla("\xC2\xAB" + titolo +
                             "\xC2\xBB verrà tolto dalla mappa.\nLa cartella in archivio NON viene "
-                            "toccata.", ruolo::CORPO, NERO));
+                            "toccata.", ruolo::CORPO, NERO)
+                .con_larghezza(LARGHEZZA_MESSAGGIO));
   spazio(8.0f);
   return pulsanti_eliminazione();
 }

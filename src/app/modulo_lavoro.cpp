@@ -340,8 +340,13 @@ void nuovo_lavoro_in(Applicazione& app, double lat, double lon, std::string indi
 RichiesteModulo finestra_lavoro(const Applicazione& app, ModuloLavoro& m, const DatiModulo& d) {
   RichiesteModulo r;
   const ImGuiIO& io = ImGui::GetIO();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f),
-                          ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  // Centred when it opens; then its top edge stays, so that a line appearing in it (an
+  // error, the folder's status, a preview) does not move the fields under the pointer.
+  if (m.alto)
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, *m.alto), ImGuiCond_Always, ImVec2(0.5f, 0.0f));
+  else
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f),
+                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   ImGui::SetNextWindowSizeConstraints(ImVec2(460.0f, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
   // The title is painted by the text helper (bold, letter-spaced) over a title bar
   // that has no text of its own but keeps the close button.
@@ -359,6 +364,12 @@ RichiesteModulo finestra_lavoro(const Applicazione& app, ModuloLavoro& m, const 
     if (bottone_scuro("Salva").mostra().cliccato) r.richiesta_salva = true;
     ImGui::SameLine();
     if (bottone_testo("Annulla").cliccato) r.richiesta_annulla = true;
+  }
+  // The size of the first frames is provisional; the place of the first settled one stays.
+  if (!m.alto) {
+    const float h = ImGui::GetWindowHeight();
+    if (!ImGui::IsWindowAppearing() && h == m.altezza_prima) m.alto = ImGui::GetWindowPos().y;
+    m.altezza_prima = h;
   }
   ImGui::End();
   return r;

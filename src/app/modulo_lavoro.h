@@ -22,6 +22,10 @@ struct ModuloLavoro {
   model::Lavoro lavoro;               // id 0 for a new job until it is saved
   std::optional<std::string> errore;  // the red line
   bool nuovo = false;
+  // The window's top edge once it has settled centred (its height the same two frames in a
+  // row): growth goes downwards from there.
+  std::optional<float> alto = std::nullopt;
+  float altezza_prima = 0.0f;
 };
 
 // Opens the form for a new job at a position, with an address (the search marker's label

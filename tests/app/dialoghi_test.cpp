@@ -1,6 +1,7 @@
 #include "app/dialoghi.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +100,21 @@ TEST_F(Dialoghi, EscEClicSulloSfondoNonChiudonoNulla) {
   d_.frame();
   EXPECT_FALSE(app_->messaggio);
   EXPECT_EQ(app_->da_eliminare, 1u);
+}
+
+// A long job name wraps at the width of a message's text: the dialog does not widen with it.
+TEST_F(Dialoghi, NomeLungoVaACapoNellaConferma) {
+  app_->archivio.lavori[0].nome =
+      "Ristrutturazione e ampliamento della scuola elementare comunale con palestra e mensa";
+  app_->da_eliminare = 1;
+  d_.frames(3);
+  auto t = d_.trova_testo("verrà tolto dalla mappa", true);
+  ASSERT_TRUE(t) << dump();
+  EXPECT_LE(t->dimensione_area.x, LARGHEZZA_MESSAGGIO);
+  EXPECT_GE(t->dimensione_area.y, 3.0f * t->dimensione);
+  ImGuiWindow* w = ImGui::FindWindowByName(ID_CONFERMA_ELIMINAZIONE);
+  ASSERT_NE(w, nullptr);
+  EXPECT_LE(w->Size.x, LARGHEZZA_MESSAGGIO + 2.0f * w->WindowPadding.x + 1.0f);
 }
 
 TEST_F(Dialoghi, IlMessaggioSopraLaConfermaSiChiudeConOK) {

@@ -247,6 +247,32 @@ TEST_F(ModuloTest, DidascalieAllAltezzaDelTestoDeiCampi) {
   }
 }
 
+// Centred when it opens; afterwards a line appearing in it (the red error line, the folder's
+// status) makes it grow downwards, the fields above staying under the pointer.
+TEST_F(ModuloTest, IlBordoAltoRestaMentreIlModuloCresce) {
+  apri_nuovo("Villa");
+  ImGuiWindow* w = ImGui::FindWindowByName("###modulo_lavoro");
+  ASSERT_NE(w, nullptr);
+  EXPECT_NEAR(w->Pos.y + w->Size.y * 0.5f, driver_.dimensione().y * 0.5f, 1.0f);
+  const float alto = w->Pos.y, h = w->Size.y;
+  const auto numero = elemento("##numero");
+  ASSERT_TRUE(numero);
+  m().errore = "Il nome del lavoro è obbligatorio.";
+  m().lavoro.cartella = "/non/esiste";
+  driver_.frames(3);
+  EXPECT_GT(w->Size.y, h + 10.0f);
+  EXPECT_FLOAT_EQ(w->Pos.y, alto);
+  const auto dopo = elemento("##numero");
+  ASSERT_TRUE(dopo);
+  EXPECT_FLOAT_EQ(dopo->min.y, numero->min.y);
+  // Opened again, it is centred on its new size.
+  a().modulo.reset();
+  driver_.frame();
+  apri_nuovo("Villa");
+  w = ImGui::FindWindowByName("###modulo_lavoro");
+  EXPECT_NEAR(w->Pos.y + w->Size.y * 0.5f, driver_.dimensione().y * 0.5f, 1.0f);
+}
+
 TEST_F(ModuloTest, NomeVuotoRifiutatoIlModuloResta) {
   apri_nuovo(" \t\u00A0");
   m().lavoro.cliente = "  Rossi ";
