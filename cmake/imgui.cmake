@@ -8,7 +8,9 @@ if(NOT ML_IMGUI_VERSIONE MATCHES " 18600$")
   message(FATAL_ERROR "${ML_IMGUI_DIR} holds another Dear ImGui (${ML_IMGUI_VERSIONE}), not 1.86")
 endif()
 
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+if(NOT WIN32)
+  pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+endif()
 
 add_library(imgui STATIC
   ${ML_IMGUI_DIR}/imgui.cpp
@@ -31,7 +33,9 @@ target_link_libraries(imgui PUBLIC PkgConfig::FREETYPE)
 set_target_properties(imgui PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 # Window and renderer backends, used only by the real window.
-pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
+if(NOT WIN32)
+  pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
+endif()
 find_package(OpenGL REQUIRED)
 add_library(imgui_backend STATIC
   ${ML_IMGUI_DIR}/backends/imgui_impl_glfw.cpp

@@ -1,7 +1,5 @@
 #include "aggiornamenti/installazione.h"
 
-#include <openssl/evp.h>
-
 #include <fstream>
 #include <thread>
 
@@ -52,20 +50,6 @@ std::string sha256_esadecimale(const std::array<std::uint8_t, 32>& d) {
     s.push_back(hex[b & 15]);
   }
   return s;
-}
-
-Sha256::Sha256() : ctx_(EVP_MD_CTX_new()) {
-  EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_sha256(), nullptr);
-}
-Sha256::~Sha256() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
-void Sha256::aggiungi(const void* dati, std::size_t n) {
-  EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), dati, n);
-}
-std::array<std::uint8_t, 32> Sha256::fine() {
-  std::array<std::uint8_t, 32> d{};
-  unsigned int n = 0;
-  EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(ctx_), d.data(), &n);
-  return d;
 }
 
 std::optional<std::string> leggi_firma(const fs::path& p, std::size_t n) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "aggiornamenti/aggiornamenti.h"
+#include "piattaforma/sha256.h"
 
 namespace aggiornamenti {
 
@@ -22,19 +23,7 @@ std::optional<std::string> hash_atteso(std::string_view riga);
 // 64 lower-case hexadecimal digits.
 std::string sha256_esadecimale(const std::array<std::uint8_t, 32>& digest);
 
-// SHA-256 over pieces, with OpenSSL's EVP interface.
-class Sha256 {
- public:
-  Sha256();
-  ~Sha256();
-  Sha256(const Sha256&) = delete;
-  Sha256& operator=(const Sha256&) = delete;
-  void aggiungi(const void* dati, std::size_t n);
-  std::array<std::uint8_t, 32> fine();
-
- private:
-  void* ctx_;
-};
+using piattaforma::Sha256;
 
 // The first `n` bytes of a file; nothing when it cannot be opened or is shorter.
 std::optional<std::string> leggi_firma(const std::filesystem::path& p, std::size_t n);

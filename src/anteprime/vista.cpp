@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "app/testo.h"
 
@@ -28,8 +29,8 @@ void spinner(const piattaforma::Ridisegno& ridisegno) {
   if (!ImGui::IsItemVisible()) return;
   // An arc whose start turns once a second and whose length breathes with the time.
   const double t = ImGui::GetTime();
-  const double inizio = t * 2.0 * M_PI;
-  const double fine = inizio + (240.0 * M_PI / 180.0) * std::sin(t);
+  const double inizio = t * 2.0 * std::numbers::pi;
+  const double fine = inizio + (240.0 * std::numbers::pi / 180.0) * std::sin(t);
   const float r = lato * 0.5f - 2.0f;
   const ImVec2 c(p.x + lato * 0.5f, p.y + lato * 0.5f);
   constexpr int PUNTI = 20;

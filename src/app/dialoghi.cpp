@@ -23,12 +23,6 @@ AvvioProcesso& avvio() {
   return a;
 }
 
-#ifdef _WIN32
-constexpr const char* GESTORE_FILE = "explorer";
-#else
-constexpr const char* GESTORE_FILE = "xdg-open";
-#endif
-
 }  // namespace
 
 void imposta_avvio_processo(AvvioProcesso a) { avvio() = std::move(a); }
@@ -44,11 +38,12 @@ piattaforma::Esito apri_cartella(const std::string& percorso) {
   // named like an option ("-x") cannot be taken for one.
   std::filesystem::path assoluto = std::filesystem::absolute(p, ec);
   if (ec) assoluto = p;
-  if (auto e = avvio()({GESTORE_FILE, piattaforma::testo_da_percorso(assoluto)}); e.fallito()) {
+  const std::string gestore = piattaforma::gestore_file();
+  if (auto e = avvio()({gestore, piattaforma::testo_da_percorso(assoluto)}); e.fallito()) {
     // The system's text for a missing program ("No such file or directory") does not say
     // which one is missing.
-    if (!piattaforma::programma_trovato(GESTORE_FILE))
-      return piattaforma::Esito::errore(std::string("Impossibile aprire la cartella: ") + GESTORE_FILE + " non trovato");
+    if (!piattaforma::programma_trovato(gestore))
+      return piattaforma::Esito::errore("Impossibile aprire la cartella: " + gestore + " non trovato");
     return piattaforma::Esito::errore("Impossibile aprire la cartella: " + e.messaggio());
   }
   return {};

@@ -1,5 +1,4 @@
 // The program: clean-up, the window, the application inside it.
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,7 +48,7 @@ std::optional<std::string> avvio() {
 
 int main() {
   if (std::optional<std::string> errore = avvio()) {
-    std::fprintf(stderr, "%s\n", errore->c_str());
+    piattaforma::finestra::segnala_errore_avvio(app::NOME_APPLICAZIONE, *errore);
     return 1;
   }
   return 0;

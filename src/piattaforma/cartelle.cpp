@@ -29,6 +29,11 @@ Sostituzione& sostituzione() {
   return s;
 }
 
+Sostituzione& base() {
+  static Sostituzione s;
+  return s;
+}
+
 std::optional<fs::path> roaming_di_sistema();
 std::optional<fs::path> locali_di_sistema();
 
@@ -38,7 +43,12 @@ void sostituisci_cartelle_note(std::optional<fs::path> roaming, std::optional<fs
   sostituzione() = Sostituzione{true, std::move(roaming), std::move(locali)};
 }
 
-void ripristina_cartelle_note() { sostituzione() = Sostituzione{}; }
+void ripristina_cartelle_note() { sostituzione() = base(); }
+
+void imposta_cartelle_note_di_base(fs::path roaming, fs::path locali) {
+  base() = Sostituzione{true, std::move(roaming), std::move(locali)};
+  sostituzione() = base();
+}
 
 std::optional<fs::path> cartella_dati_roaming() {
   if (sostituzione().attiva) return sostituzione().roaming;

@@ -15,5 +15,8 @@ std::optional<std::filesystem::path> cartella_dati_locali();
 void sostituisci_cartelle_note(std::optional<std::filesystem::path> roaming,
                                std::optional<std::filesystem::path> locali);
 void ripristina_cartelle_note();
+// For test programs: what ripristina_cartelle_note() goes back to instead of the system's
+// folders (Windows ignores HOME, so a test program's own user folders are set here).
+void imposta_cartelle_note_di_base(std::filesystem::path roaming, std::filesystem::path locali);
 
 }  // namespace piattaforma

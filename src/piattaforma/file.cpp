@@ -65,6 +65,8 @@ fs::path percorso_da_testo(std::string_view utf8) {
 
 fs::path percorso_locale(std::string_view testo) { return percorso_da_testo(testo); }
 
+std::string percorso_per_c(const fs::path& p) { return testo_da_percorso(p); }
+
 std::string testo_da_percorso(const fs::path& p) {
   const std::wstring& w = p.native();
   // Lone surrogates become U+FFFD in the conversion.
@@ -186,10 +188,23 @@ Esito copia_sostituendo(const fs::path& da, const fs::path& a) {
 }
 
 Esito rinomina_sostituendo(const fs::path& da, const fs::path& a) {
-  if (!MoveFileExW(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return Esito::errore(errore_ultimo());
+  // A reader that opened the target without FILE_SHARE_DELETE (a virus scanner, a backup
+  // tool, a colleague's program on the share) blocks the rename while it holds the file,
+  // usually for a moment: try again with growing pauses for about two seconds.
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  DWORD pausa = 10;
+  for (;;) {
+    if (MoveFileExW(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return {};
+    }
+    const DWORD e = GetLastError();
+    if ((e != ERROR_SHARING_VIOLATION && e != ERROR_ACCESS_DENIED) ||
+        std::chrono::steady_clock::now() >= fine) {
+      return Esito::errore(testo_errore_os(static_cast<int>(e)));
+    }
+    Sleep(pausa);
+    pausa = pausa * 2 > 250 ? 250 : pausa * 2;
   }
-  return {};
 }
 
 Esito rimuovi_file(const fs::path& p) {
@@ -294,6 +309,8 @@ fs::path percorso_locale(std::string_view testo) {
 }
 
 std::string testo_da_percorso(const fs::path& p) { return testo::utf8_sostituito(p.native()); }
+
+std::string percorso_per_c(const fs::path& p) { return p.native(); }
 
 namespace {
 
@@ -552,10 +569,18 @@ void rimuovi_abbandonati(const fs::path& finale, const fs::path& vecchio, OraFil
 }  // namespace
 
 std::optional<OraFile> ora_modifica(const fs::path& p) {
+#ifdef _WIN32
+  // The C++ library of mingw-w64 reads file times through _wstat, in whole seconds: a
+  // colleague's save within the same second would go unnoticed.
+  const Sonda s = sonda_file(p);
+  if (s.esito != Sonda::Trovato) return std::nullopt;
+  return s.identita.ora;
+#else
   std::error_code ec;
   const auto t = fs::last_write_time(p, ec);
   if (ec) return std::nullopt;
   return t;
+#endif
 }
 
 Esito crea_cartelle(const fs::path& p) {

@@ -33,9 +33,11 @@ std::wstring a_wide(const std::string& s) {
 }
 
 // Quotes one argument the way CommandLineToArgvW and the C runtime split it again.
+// Commas, semicolons and equals signs are quoted too: explorer reads them as separators
+// of its switches.
 void aggiungi_argomento(std::wstring& riga, const std::wstring& a) {
   if (!riga.empty()) riga += L' ';
-  if (!a.empty() && a.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+  if (!a.empty() && a.find_first_of(L" \t\n\v\",;=") == std::wstring::npos) {
     riga += a;
     return;
   }
@@ -73,14 +75,30 @@ std::optional<fs::path> percorso_eseguibile() {
   }
 }
 
+std::string gestore_file() {
+  std::wstring w(MAX_PATH, L'\0');
+  UINT n = GetWindowsDirectoryW(w.data(), static_cast<UINT>(w.size()));
+  if (n >= w.size()) {
+    w.resize(n);
+    n = GetWindowsDirectoryW(w.data(), static_cast<UINT>(w.size()));
+  }
+  if (n == 0 || n >= w.size()) return "C:\\Windows\\explorer.exe";
+  w.resize(n);
+  return testo_da_percorso(fs::path(w) / L"explorer.exe");
+}
+
 Esito avvia_processo(const std::vector<std::string>& argomenti) {
   if (argomenti.empty()) return Esito::errore(testo_errore_os(ERROR_INVALID_PARAMETER));
   std::wstring riga;
   for (const auto& a : argomenti) aggiungi_argomento(riga, a_wide(a));
+  // A program given by its full path is started from there, not searched for.
+  const std::wstring programma = a_wide(argomenti.front());
+  const bool assoluto = fs::path(programma).is_absolute();
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, riga.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+  if (!CreateProcessW(assoluto ? programma.c_str() : nullptr, riga.data(), nullptr, nullptr, FALSE, 0,
+                      nullptr, nullptr, &si, &pi)) {
     return Esito::errore(testo_errore_os(static_cast<int>(GetLastError())));
   }
   CloseHandle(pi.hThread);
@@ -95,6 +113,8 @@ bool programma_trovato(const std::string& nome) {
 }
 
 #else
+
+std::string gestore_file() { return "xdg-open"; }
 
 std::optional<fs::path> percorso_eseguibile() {
   std::error_code ec;

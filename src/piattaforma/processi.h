@@ -12,6 +12,10 @@ namespace piattaforma {
 // Full path of the running executable; empty when it cannot be found.
 std::optional<std::filesystem::path> percorso_eseguibile();
 
+// The program that opens a folder for the user: explorer.exe by its full path in the
+// Windows folder (never looked up in PATH or the current folder), xdg-open on Linux.
+std::string gestore_file();
+
 // Starts a program with these arguments (argv[0] is the program, looked up in PATH
 // when it has no folder) without a shell and without waiting for it. The child is
 // reaped in the background, so it never stays behind as a zombie.

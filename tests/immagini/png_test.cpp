@@ -125,7 +125,7 @@ std::int64_t picco_di(const std::function<void()>& f) {
 }
 #endif
 
-Byte ihdr(std::uint32_t w, std::uint32_t h) {
+[[maybe_unused]] Byte ihdr(std::uint32_t w, std::uint32_t h) {
   return chunk_png("IHDR", {std::uint8_t(w >> 24), std::uint8_t(w >> 16), std::uint8_t(w >> 8), std::uint8_t(w),
                             std::uint8_t(h >> 24), std::uint8_t(h >> 16), std::uint8_t(h >> 8), std::uint8_t(h), 8, 6, 0,
                             0, 0});

@@ -7,6 +7,8 @@
 
 #include "cartelle_note.h"
 #include "model/file_dati.h"
+#include "support/errore_os.h"
+#include "support/ora_file.h"
 
 namespace fs = std::filesystem;
 using namespace model;
@@ -98,18 +100,24 @@ TEST_F(FileDati, MessaggiDiCaricamento) {
   // A file far larger than any archive (sparse here: no disk space taken) is a read
   // error, not an attempt to hold it all in memory.
   scrivi(dati_, "{}");
+#ifdef _WIN32
+  // Wine makes no sparse file of a terabyte: just over the limit.
+  fs::resize_file(dati_, (std::uintmax_t{1} << 30) + 1);
+#else
   fs::resize_file(dati_, std::uintmax_t{1} << 40);
+#endif
   carica_archivio(s_);
   ASSERT_TRUE(s_.messaggio.has_value());
-  EXPECT_EQ(s_.messaggio->testo,
-            "Impossibile leggere " + dati_.string() + ": File too large (os error 27)");
+  EXPECT_EQ(s_.messaggio->testo.rfind("Impossibile leggere " + dati_.string() + ": ", 0), 0u);
+  EXPECT_TRUE(prova::errore_os(s_.messaggio->testo,
+                               "Impossibile leggere " + dati_.string() + ": File too large (os error 27)", 223));
 
   fs::remove(dati_);
   fs::create_directory(dati_);
   carica_archivio(s_);
   ASSERT_TRUE(s_.messaggio.has_value());
-  EXPECT_EQ(s_.messaggio->testo,
-            "Impossibile leggere " + dati_.string() + ": Is a directory (os error 21)");
+  EXPECT_TRUE(prova::errore_os(s_.messaggio->testo,
+                               "Impossibile leggere " + dati_.string() + ": Is a directory (os error 21)", 5));
 }
 
 TEST_F(FileDati, CaricamentoFallitoLasciaLArchivio) {
@@ -218,7 +226,7 @@ TEST_F(FileDati, ApriFileIllegibilePoiSalva) {
   scrivi(dati_, kDueLavori);
   carica_archivio(s_);
   const fs::path altro = scrivi(dir_ / "altro.json", "non json");
-  fs::last_write_time(altro, s_.mtime_dati->ora);  // same time as the old file
+  prova::imposta_ora(altro, s_.mtime_dati->ora);  // same time as the old file
   apri_file_dati(s_, altro.string());
   EXPECT_EQ(s_.impostazioni.file_dati, altro.string());
   ASSERT_TRUE(s_.messaggio.has_value());
@@ -261,7 +269,9 @@ TEST_F(FileDati, FallimentiDelSalvataggio) {
   // The target is a folder.
   fs::create_directories(dir_ / "cartella.json" / "x");
   e = salva_archivio(dir_ / "cartella.json", s_.archivio);
-  EXPECT_EQ(e, piattaforma::Esito::errore("Salvataggio fallito: Is a directory (os error 21)"));
+  ASSERT_TRUE(e.fallito());
+  EXPECT_EQ(e.messaggio().rfind("Salvataggio fallito: ", 0), 0u) << e;
+  EXPECT_TRUE(prova::errore_os(e, "Salvataggio fallito: Is a directory (os error 21)", 5));
 
   // Another writer's temporary file, under the shared name of older versions, neither
   // blocks the save nor is taken away from it while it may still be written.
@@ -290,7 +300,7 @@ TEST_F(FileDati, VersioneDiUnCollegaConLaStessaOra) {
   const auto ora = s_.mtime_dati->ora;
   const fs::path collega = scrivi(dir_ / "collega.json", suo);
   fs::rename(collega, dati_);
-  fs::last_write_time(dati_, ora);
+  prova::imposta_ora(dati_, ora);
   EXPECT_TRUE(file_dati_cambiato(s_));
   EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "nuovo"); }));
   EXPECT_EQ(nomi(), (std::vector<std::string>{"suo", "nuovo"}));
@@ -301,6 +311,9 @@ TEST_F(FileDati, VersioneDiUnCollegaConLaStessaOra) {
 }
 
 TEST_F(FileDati, FileDatiCollegamentoRestaCollegamento) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
+#endif
   const fs::path vero = scrivi(dir_ / "condivisa" / "lavori.json", kDueLavori);
   const fs::path link = dir_ / "link.json";
   fs::create_symlink(vero, link);
@@ -313,6 +326,9 @@ TEST_F(FileDati, FileDatiCollegamentoRestaCollegamento) {
 }
 
 TEST_F(FileDati, FileDatiCheNonSiPuoSondareNonVieneMaiSovrascritto) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
+#endif
   scrivi(dati_, kDueLavori);
   carica_archivio(s_);
   // The data file becomes a link loop (a share remapped badly).
@@ -340,6 +356,9 @@ TEST_F(FileDati, FileDatiCheNonSiPuoSondareNonVieneMaiSovrascritto) {
 }
 
 TEST_F(FileDati, FileDatiSpecialeNonBlocca) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and /dev: Linux only";
+#else
   ASSERT_EQ(::mkfifo(dati_.c_str(), 0600), 0);
   carica_archivio(s_);
   ASSERT_TRUE(s_.messaggio.has_value());
@@ -347,6 +366,7 @@ TEST_F(FileDati, FileDatiSpecialeNonBlocca) {
   s_.impostazioni.file_dati = "/dev/zero";
   carica_archivio(s_);
   EXPECT_EQ(s_.messaggio->testo, "Impossibile leggere /dev/zero: not a regular file");
+#endif
 }
 
 TEST_F(FileDati, RinominaSuFileEsistente) {

@@ -24,7 +24,11 @@ TEST_F(Impost, CartelleNoteEFallback) {
   EXPECT_EQ(cartella_impostazioni(), fs::path("."));
   EXPECT_EQ(cartella_cache_tiles(), fs::path("tiles-cache"));
   EXPECT_EQ(cartella_legacy(), std::nullopt);
+#ifdef _WIN32
+  EXPECT_EQ(impostazioni_predefinite().file_dati, ".\\lavori.json");
+#else
   EXPECT_EQ(impostazioni_predefinite().file_dati, "./lavori.json");
+#endif
 }
 
 TEST_F(Impost, SoloTitoloEAltriPredefiniti) {
@@ -191,11 +195,26 @@ TEST_F(Impost, FileIllegibileDettoAllAvvio) {
   avviso.reset();
   carica_impostazioni(&avviso);
   ASSERT_TRUE(avviso.has_value());
+#ifdef _WIN32
+  // The system's text is in the system's language: there only its number is checked.
+  EXPECT_EQ(avviso->rfind("Impossibile leggere le impostazioni (", 0), 0u) << *avviso;
+  EXPECT_NE(avviso->find(" (os error 5)): sono in uso le impostazioni predefinite."), std::string::npos) << *avviso;
+#else
   EXPECT_EQ(*avviso, testo_impostazioni_perse("Is a directory (os error 21)", bak));
+#endif
 }
 
 class Migrazione : public CartelleNoteProva {
  protected:
+  // A path inside a JSON string: Windows' backslashes escaped.
+  static std::string in_json(const fs::path& p) {
+    std::string r;
+    for (char c : p.string()) {
+      if (c == '\\') r += '\\';
+      r += c;
+    }
+    return r;
+  }
   fs::path legacy() const { return dir_ / "roaming" / "Norvalta" / "VadoraLavori" / "config"; }
 };
 
@@ -203,7 +222,7 @@ TEST_F(Migrazione, PrimoAvvioCopiaEntrambiEDirottaIlFileDati) {
   const std::string lavori_legacy = "{\"lavori\":[{\"id\":1,\"nome\":\"vecchio\"}]}";
   scrivi(legacy() / "lavori.json", lavori_legacy);
   scrivi(legacy() / "impostazioni.json",
-         "{\"titolo\": \"Vecchio\", \"file_dati\": \"" + (legacy() / "lavori.json").string() + "\"}");
+         "{\"titolo\": \"Vecchio\", \"file_dati\": \"" + in_json(legacy() / "lavori.json") + "\"}");
   Impostazioni i = carica_impostazioni();
   EXPECT_EQ(i.titolo, "Vecchio");
   EXPECT_EQ(i.file_dati, (cartella_config() / "lavori.json").string());
@@ -259,7 +278,9 @@ TEST_F(Migrazione, SenzaLegacyOSenzaCartelleNote) {
 
 namespace {
 
-// The real lookup of the known folders, in a temporary HOME without XDG variables.
+#ifndef _WIN32
+// The real lookup of the known folders, in a temporary HOME without XDG variables (the
+// XDG rules are Linux's; Windows asks the system for its known folders).
 class CasaTemporanea : public CartelleNoteProva {
  protected:
   void SetUp() override {
@@ -299,5 +320,6 @@ TEST_F(CasaTemporanea, MigrazioneNelleCartelleXdg) {
   EXPECT_EQ(i.file_dati, (nuova / "lavori.json").string());
   EXPECT_TRUE(fs::exists(nuova / "lavori.json"));
 }
+#endif
 
 }  // namespace

@@ -5,6 +5,12 @@
 // writer wins). ML_UCCISIONI sets the number of kills for a longer campaign by hand.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+TEST(ScrittoriUccisi, SoloSuLinux) {
+  GTEST_SKIP() << "writers started with posix_spawn and killed with SIGKILL: Linux only";
+}
+#else
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -298,3 +304,5 @@ TEST_F(ScrittoriUccisi, Impostazioni) {
 }
 
 }  // namespace
+
+#endif

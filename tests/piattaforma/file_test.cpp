@@ -16,6 +16,12 @@
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"
 #include "support/cartella_prova.h"
+#include "support/errore_os.h"
+#include "support/ora_file.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace piattaforma;
@@ -45,6 +51,14 @@ class Cartella : public ::testing::Test {
 };
 
 TEST(TestoErrore, MessaggioDelSistemaConNumero) {
+#ifdef _WIN32
+  // FormatMessageW's text, without its line break.
+  const std::string t = testo_errore_os(ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(prova::errore_os(t, "", 2));
+  EXPECT_GT(t.size(), std::string(" (os error 2)").size());
+  EXPECT_EQ(t.find('\n'), std::string::npos);
+  GTEST_SKIP() << "error_code texts of the C runtime: Linux only";
+#endif
   EXPECT_EQ(testo_errore_os(2), "No such file or directory (os error 2)");
   EXPECT_EQ(testo_errore(std::error_code(21, std::generic_category())),
             "Is a directory (os error 21)");
@@ -62,10 +76,15 @@ TEST_F(Cartella, LetturaDistingueIlFileMancante) {
   fs::create_directory(dir_ / "cartella");
   auto d = leggi_file(dir_ / "cartella");
   EXPECT_EQ(d.esito, Lettura::Fallito);
-  EXPECT_EQ(d.errore, "Is a directory (os error 21)");
+  EXPECT_TRUE(prova::errore_os(d.errore, "Is a directory (os error 21)", 5));
   d = leggi_file(dir_ / "a.json" / "x");
+#ifdef _WIN32
+  // Windows says the path is not found.
+  EXPECT_EQ(d.esito, Lettura::NonTrovato);
+#else
   EXPECT_EQ(d.esito, Lettura::Fallito);
   EXPECT_EQ(d.errore, "Not a directory (os error 20)");
+#endif
 }
 
 TEST_F(Cartella, ScritturaAtomicaSostituisceIlFile) {
@@ -139,6 +158,11 @@ TEST_F(Cartella, ScrittoriConcorrentiPubblicanoSoloVersioniIntere) {
   std::atomic<bool> fine{false};
   std::thread lettore([&] {
     while (!fine) {
+#ifdef _WIN32
+      // There an open file cannot be renamed over: a reader that never lets go would block
+      // every save. Readers there hold the file for a moment, as scanners and colleagues do.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+#endif
       const auto l = leggi_file(dest);
       if (l.esito != Lettura::Letto) continue;
       // Each version is one letter repeated over the whole size.
@@ -153,7 +177,8 @@ TEST_F(Cartella, ScrittoriConcorrentiPubblicanoSoloVersioniIntere) {
     scrittori.emplace_back([&, w] {
       for (int k = 0; k < kVolte; ++k) {
         const std::string testo(kDimensione, static_cast<char>('a' + w * 5 + k % 5));
-        if (scrivi_atomico(dest, testo, nullptr, vecchio).fallito()) ++falliti;
+        const Esito e = scrivi_atomico(dest, testo, nullptr, vecchio);
+        if (e.fallito() && falliti++ == 0) ADD_FAILURE() << e;
       }
     });
   }
@@ -179,13 +204,16 @@ TEST_F(Cartella, IdentitaDellaVersioneDallHandle) {
 
   // A colleague's version of the same size and the same time is still another version.
   ASSERT_EQ(scrivi_atomico(dest, "altrui"), piattaforma::Esito{});
-  fs::last_write_time(dest, scritta.ora);
+  prova::imposta_ora(dest, scritta.ora);
   s = sonda_file(dest);
   EXPECT_EQ(s.identita.ora, scritta.ora);
   EXPECT_NE(s.identita, scritta);
 }
 
 TEST_F(Cartella, SoloNonTrovatoVuolDireSparito) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
+#endif
   EXPECT_EQ(sonda_file(dir_ / "manca").esito, Sonda::NonTrovato);
   EXPECT_EQ(sonda_file(dir_ / "manca" / "x").esito, Sonda::NonTrovato);
   fs::create_symlink("anello", dir_ / "anello");
@@ -208,6 +236,9 @@ TEST_F(Cartella, SoloNonTrovatoVuolDireSparito) {
 }
 
 TEST_F(Cartella, FileSpecialiRifiutatiSubito) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and /dev: Linux only";
+#else
   const fs::path fifo = dir_ / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const fs::path& p : {fifo, fs::path("/dev/zero"), fs::path("/dev/null")}) {
@@ -220,9 +251,13 @@ TEST_F(Cartella, FileSpecialiRifiutatiSubito) {
   const fs::path p = scrivi("a", "12345");
   EXPECT_EQ(leggi_file(p, 5).contenuto, "12345");
   EXPECT_EQ(leggi_file(p, 4).errore, "File too large (os error 27)");
+#endif
 }
 
 TEST_F(Cartella, ScritturaAttraversoIlCollegamento) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
+#endif
   fs::create_directories(dir_ / "condivisa");
   const fs::path vero = scrivi("condivisa/lavori.json", "vecchio");
   fs::create_symlink("condivisa/lavori.json", dir_ / "intermedio.json");
@@ -244,6 +279,9 @@ TEST_F(Cartella, ScritturaAttraversoIlCollegamento) {
 }
 
 TEST_F(Cartella, ScritturaTieneIPermessi) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits: Linux only";
+#endif
   const fs::path dest = scrivi("dati.json", "vecchio");
   for (const auto modo : {fs::perms(0600), fs::perms(0640), fs::perms(0664)}) {
     fs::permissions(dest, modo);
@@ -257,16 +295,16 @@ TEST_F(Cartella, ScritturaFallitaLasciaIlDestinoEPulisce) {
   fs::create_directories(dir_ / "dest" / "dentro");
   auto e = scrivi_atomico(dir_ / "dest", "x");
   ASSERT_TRUE(e.fallito());
-  EXPECT_EQ(e.messaggio(), "Is a directory (os error 21)");
+  EXPECT_TRUE(prova::errore_os(e, "Is a directory (os error 21)", 5));
   EXPECT_EQ(nomi(), (std::vector<std::string>{"dest"}));
   EXPECT_TRUE(fs::is_directory(dir_ / "dest" / "dentro"));
 
   // Missing folder, and a folder that is a file.
   e = scrivi_atomico(dir_ / "no" / "d.json", "x");
-  EXPECT_EQ(e, Esito::errore("No such file or directory (os error 2)"));
+  EXPECT_TRUE(prova::errore_os(e, "No such file or directory (os error 2)", 3));
   scrivi("file", "");
   e = scrivi_atomico(dir_ / "file" / "d.json", "x");
-  EXPECT_EQ(e, Esito::errore("Not a directory (os error 20)"));
+  EXPECT_TRUE(prova::errore_os(e, "Not a directory (os error 20)", 3));
 }
 
 TEST_F(Cartella, OperazioniSuFile) {
@@ -278,7 +316,7 @@ TEST_F(Cartella, OperazioniSuFile) {
   EXPECT_EQ(rinomina_sostituendo(a, b), piattaforma::Esito{});
   EXPECT_FALSE(fs::exists(a));
   EXPECT_EQ(rimuovi_file(b), piattaforma::Esito{});
-  EXPECT_EQ(rimuovi_file(b), Esito::errore("No such file or directory (os error 2)"));
+  EXPECT_TRUE(prova::errore_os(rimuovi_file(b), "No such file or directory (os error 2)", 2));
 
   EXPECT_EQ(crea_cartelle(dir_ / "x" / "y" / "z"), piattaforma::Esito{});
   EXPECT_TRUE(fs::is_directory(dir_ / "x" / "y" / "z"));
@@ -287,22 +325,36 @@ TEST_F(Cartella, OperazioniSuFile) {
 
   const fs::path eseg = scrivi("prog", "#!/bin/sh\n");
   EXPECT_EQ(rendi_eseguibile(eseg), piattaforma::Esito{});
+#ifndef _WIN32
   EXPECT_NE(fs::status(eseg).permissions() & fs::perms::owner_exec, fs::perms::none);
+#endif
 }
 
 TEST_F(Cartella, OraDiModificaAPienaRisoluzione) {
   EXPECT_EQ(ora_modifica(dir_ / "manca"), std::nullopt);
   const fs::path p = scrivi("a", "x");
-  const auto t = fs::file_time_type::clock::now() - std::chrono::nanoseconds(123456789);
-  fs::last_write_time(p, t);
+  auto t = fs::file_time_type::clock::now() - std::chrono::nanoseconds(123456789);
+#ifdef _WIN32
+  // The full resolution there is 100 ns.
+  t = std::chrono::floor<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(t);
+#endif
+  prova::imposta_ora(p, t);
   EXPECT_EQ(ora_modifica(p), std::optional<OraFile>(t));
 }
 
 TEST(Percorsi, TestoNonValidoDiventaSostituto) {
+#ifdef _WIN32
+  // A lone surrogate, the UTF-16 counterpart of an invalid byte.
+  EXPECT_EQ(testo_da_percorso(fs::path(std::wstring(L"C:\\ab") + wchar_t(0xD800) + L"c")), "C:\\ab\uFFFD" "c");
+  EXPECT_EQ(testo_da_percorso(percorso_da_testo("C:\\città\\è")), "C:\\città\\è");
+  EXPECT_EQ(percorso_da_testo("città").native(), L"citt\u00E0");
+  return;
+#endif
   EXPECT_EQ(testo_da_percorso(fs::path("/tmp/ab\xff" "c")), "/tmp/ab\uFFFD" "c");
   EXPECT_EQ(testo_da_percorso(percorso_da_testo("/tmp/città")), "/tmp/città");
 }
 
+#ifndef _WIN32
 class Ambiente : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -334,8 +386,12 @@ TEST_F(Ambiente, CartelleNoteXdgOppureCasa) {
   EXPECT_EQ(cartella_dati_roaming(), std::optional<fs::path>("/cfg"));
   EXPECT_EQ(cartella_dati_locali(), std::optional<fs::path>("/cache"));
 }
+#endif
 
 TEST_F(Cartella, ProcessoConArgomentiSenzaShell) {
+#ifdef _WIN32
+  GTEST_SKIP() << "starts cp from PATH; the Windows quoting is checked by the explorer and update tests";
+#endif
   // A name that a shell would split and expand arrives whole.
   const fs::path da = scrivi("a b;$(x) 'c'", "contenuto");
   const fs::path a = dir_ / "copia";
@@ -350,7 +406,20 @@ TEST_F(Cartella, ProcessoConArgomentiSenzaShell) {
   EXPECT_TRUE(avvia_processo({}).fallito());
 }
 
+#ifdef _WIN32
+TEST(Processo, GestoreFileDallaCartellaDiWindows) {
+  // Never looked up in PATH or the current folder, where a planted explorer.exe could sit.
+  const fs::path g = percorso_da_testo(gestore_file());
+  EXPECT_TRUE(g.is_absolute()) << gestore_file();
+  EXPECT_EQ(g.filename(), fs::path(L"explorer.exe"));
+  EXPECT_TRUE(programma_trovato(gestore_file()));
+}
+#endif
+
 TEST_F(Cartella, ProgrammaTrovatoNelPath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "PATH with ':' and execute bits: Linux only";
+#else
   const fs::path a = dir_ / "a", b = dir_ / "b";
   fs::create_directories(a);
   fs::create_directories(b / "cartella");
@@ -374,6 +443,7 @@ TEST_F(Cartella, ProgrammaTrovatoNelPath) {
   }
   if (prima) ::setenv("PATH", prima->c_str(), 1);
   else ::unsetenv("PATH");
+#endif
 }
 
 TEST(Processo, PercorsoEseguibile) {

@@ -4,6 +4,8 @@
 // machine holds there. The folder is removed at the end.
 #include <gtest/gtest.h>
 
+#include "piattaforma/cartelle.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -37,6 +39,8 @@ fs::path utente_del_processo() {
 #ifdef _WIN32
   imposta("TMP", radice / "tmp");
   imposta("TEMP", radice / "tmp");
+  // Windows takes the known folders from the user's profile, not from HOME.
+  piattaforma::imposta_cartelle_note_di_base(radice / "config", radice / "cache");
 #endif
   return radice;
 }

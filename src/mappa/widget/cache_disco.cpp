@@ -1,9 +1,9 @@
 #include "mappa/widget/cache_disco.h"
 
 #include "piattaforma/file.h"
+#include "piattaforma/sha256.h"
 
 #include <curl/curl.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <array>
@@ -101,14 +101,11 @@ std::optional<std::int64_t> secondi(std::string_view s) {
 }  // namespace
 
 std::string sha256_esadecimale(std::string_view testo) {
-  unsigned char d[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(testo.data(), testo.size(), d, &n, EVP_sha256(), nullptr);
   static constexpr char HEX[] = "0123456789abcdef";
   std::string s;
-  for (unsigned int i = 0; i < n; ++i) {
-    s.push_back(HEX[d[i] >> 4]);
-    s.push_back(HEX[d[i] & 15]);
+  for (const std::uint8_t b : piattaforma::sha256(testo)) {
+    s.push_back(HEX[b >> 4]);
+    s.push_back(HEX[b & 15]);
   }
   return s;
 }

@@ -12,6 +12,7 @@
 
 #include "immagini/immagine.h"
 #include "mappa/widget/cache_disco.h"
+#include "piattaforma/file.h"
 #include "rete/curl.h"
 
 namespace mappa_widget {
@@ -159,7 +160,8 @@ void StratoTile::Condiviso::avvia(Richiesta r, std::deque<Esito>& pronti,
     return;
   }
   CURL* e = t->easy;
-  const std::string file_ca = opzioni.certificati_ca ? opzioni.certificati_ca->string() : std::string();
+  // UTF-8 on Windows: string() would give the ANSI code page and lose what it cannot hold.
+  const std::string file_ca = opzioni.certificati_ca ? piattaforma::percorso_per_c(*opzioni.certificati_ca) : std::string();
   rete::ImpostazioniHandle impostazioni;
   impostazioni.redirect_massimi = 5;
   if (opzioni.certificati_ca) impostazioni.file_ca = file_ca.c_str();

@@ -51,6 +51,10 @@ using Creatore = std::function<std::unique_ptr<Cliente>(ServiziUi& servizi, floa
 // when the window or its renderer cannot be created.
 std::optional<std::string> esegui(const Opzioni& opzioni, const Creatore& crea);
 
+// Tells a failure that ends the program before or outside its window: a message box on
+// Windows, stderr on Linux.
+void segnala_errore_avvio(const std::string& titolo, const std::string& testo);
+
 // Native dialogs (GTK's GtkFileChooserNative on Linux, IFileOpenDialog/IFileSaveDialog on
 // Windows); each blocks until closed and gives the chosen path or nothing.
 std::optional<std::string> dialogo_cartella(const std::string& titolo, const std::optional<std::string>& inizio);
