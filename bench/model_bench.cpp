@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   for (std::size_t n : {std::size_t{10000}, std::size_t{100000}}) {
     const model::Archivio a = genera(n);
     const fs::path p = dir / ("lavori_" + std::to_string(n) + ".json");
-    if (model::salva_archivio(p, a)) return 1;
+    if (model::salva_archivio(p, a).fallito()) return 1;
     std::printf("read_%zu_ms: %.2f ms\n", n, lettura_ms(p, n == 10000 ? 15 : 5));
     if (n == 100000) {
       // The text alone, the larger part of a save.
@@ -114,14 +114,14 @@ int main(int argc, char** argv) {
     }
     if (n == 10000) {
       const double atomico = migliore_ms(15, [&] {
-        if (model::salva_archivio(p, a)) std::abort();
+        if (model::salva_archivio(p, a).fallito()) std::abort();
       });
       // The cost of the atomic form alone: the same bytes, through the temporary file
       // and the rename, against a plain write of them; both flushed to the disk.
       const std::string testo = model::scrivi_archivio(a);
       const fs::path semplice = dir / "semplice.json";
       const double solo_atomico = migliore_ms(15, [&] {
-        if (piattaforma::scrivi_atomico(p, testo)) std::abort();
+        if (piattaforma::scrivi_atomico(p, testo).fallito()) std::abort();
       });
       const double piano = migliore_ms(15, [&] { scrivi_semplice(semplice, testo); });
       std::printf("write_10000_ms: %.2f ms\n", atomico);
