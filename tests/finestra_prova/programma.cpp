@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
     c.controllo_all_avvio = false;
     return std::unique_ptr<piattaforma::finestra::Cliente>(std::make_unique<ClienteApp>(app::nuova_app(c)));
   });
-  if (errore) {
-    std::fprintf(stderr, "%s\n", errore->c_str());
+  if (errore.fallito()) {
+    std::fprintf(stderr, "%s\n", errore.messaggio().c_str());
     return 1;
   }
   return 0;

@@ -146,9 +146,9 @@ void cb_rinfresca(GLFWwindow*) {
 
 }  // namespace
 
-std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
+Esito esegui(const Opzioni& o, const Creatore& crea) {
   glfwSetErrorCallback(errore_glfw);
-  if (!glfwInit()) return "Impossibile avviare il sistema a finestre: " + g_ultimo_errore;
+  if (!glfwInit()) return Esito::errore("Impossibile avviare il sistema a finestre: " + g_ultimo_errore);
   // From the start: a request that comes while the window opens is taken by the first loop.
   std::optional<RichiestaFine> fine_chiesta;
   fine_chiesta.emplace([] { glfwPostEmptyEvent(); });
@@ -165,7 +165,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   GLFWwindow* w = glfwCreateWindow(o.larghezza, o.altezza, o.titolo.c_str(), nullptr, nullptr);
   if (!w) {
-    std::string e = "Impossibile creare la finestra: " + g_ultimo_errore;
+    Esito e = Esito::errore("Impossibile creare la finestra: " + g_ultimo_errore);
     fine_chiesta.reset();
     glfwTerminate();
     return e;
@@ -206,7 +206,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
     glfwDestroyWindow(w);
     fine_chiesta.reset();
     glfwTerminate();
-    return std::string("Impossibile inizializzare il renderer OpenGL");
+    return Esito::errore("Impossibile inizializzare il renderer OpenGL");
   }
 
   auto scadenza = std::make_shared<Scadenza>(std::this_thread::get_id(), [] { glfwPostEmptyEvent(); });
@@ -353,7 +353,7 @@ std::optional<std::string> esegui(const Opzioni& o, const Creatore& crea) {
   glfwDestroyWindow(w);
   fine_chiesta.reset();
   glfwTerminate();
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace piattaforma::finestra

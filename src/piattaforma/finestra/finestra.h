@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "piattaforma/esito.h"
 #include "piattaforma/servizi_ui.h"
 
 namespace piattaforma::finestra {
@@ -49,7 +50,7 @@ using Creatore = std::function<std::unique_ptr<Cliente>(ServiziUi& servizi, floa
 // Opens the window, builds the client once the toolkit's context exists (before the first
 // frame) and runs until the window is closed. Nothing after a normal close; the error text
 // when the window or its renderer cannot be created.
-std::optional<std::string> esegui(const Opzioni& opzioni, const Creatore& crea);
+Esito esegui(const Opzioni& opzioni, const Creatore& crea);
 
 // Tells a failure that ends the program before or outside its window: a message box on
 // Windows, stderr on Linux.
