@@ -18,6 +18,7 @@ class ClienteApp : public piattaforma::finestra::Cliente {
   explicit ClienteApp(std::unique_ptr<app::Applicazione> a) : app_(std::move(a)) {}
   void aggiorna_frame() override { app::aggiorna_frame(*app_); }
   void all_uscita() override { app::salva_all_uscita(*app_); }
+  void densita_cambiata(float densita) override { app::cambia_densita(*app_, densita); }
 
  private:
   std::unique_ptr<app::Applicazione> app_;
@@ -29,7 +30,7 @@ std::unique_ptr<piattaforma::finestra::Cliente> crea_app(piattaforma::ServiziUi&
   return std::make_unique<ClienteApp>(app::nuova_app(c));
 }
 
-std::optional<std::string> avvio() {
+piattaforma::Esito avvio() {
   if (std::optional<std::filesystem::path> exe = piattaforma::percorso_eseguibile())
     app::rimuovi_residui_aggiornamento(*exe);
   piattaforma::finestra::Opzioni o;
@@ -47,8 +48,8 @@ std::optional<std::string> avvio() {
 }  // namespace
 
 int main() {
-  if (std::optional<std::string> errore = avvio()) {
-    piattaforma::finestra::segnala_errore_avvio(app::NOME_APPLICAZIONE, *errore);
+  if (const piattaforma::Esito e = avvio(); e.fallito()) {
+    piattaforma::finestra::segnala_errore_avvio(app::NOME_APPLICAZIONE, e.messaggio());
     return 1;
   }
   return 0;

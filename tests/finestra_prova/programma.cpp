@@ -16,6 +16,7 @@ class ClienteApp : public piattaforma::finestra::Cliente {
   explicit ClienteApp(std::unique_ptr<app::Applicazione> a) : app_(std::move(a)) {}
   void aggiorna_frame() override { app::aggiorna_frame(*app_); }
   void all_uscita() override { app::salva_all_uscita(*app_); }
+  void densita_cambiata(float densita) override { app::cambia_densita(*app_, densita); }
 
  private:
   std::unique_ptr<app::Applicazione> app_;
@@ -43,8 +44,8 @@ int main(int argc, char** argv) {
     c.controllo_all_avvio = false;
     return std::unique_ptr<piattaforma::finestra::Cliente>(std::make_unique<ClienteApp>(app::nuova_app(c)));
   });
-  if (errore) {
-    std::fprintf(stderr, "%s\n", errore->c_str());
+  if (errore.fallito()) {
+    std::fprintf(stderr, "%s\n", errore.messaggio().c_str());
     return 1;
   }
   return 0;
