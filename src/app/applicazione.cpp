@@ -310,4 +310,9 @@ void salva_vista_mappa(Applicazione& app) {
 
 void salva_all_uscita(Applicazione& app) { salva_vista_mappa(app); }
 
+void cambia_densita(Applicazione&, float densita) {
+  carica_font(*ImGui::GetIO().Fonts, densita);
+  applica_aspetto();
+}
+
 }  // namespace app

@@ -123,5 +123,7 @@ void applica_azione(Applicazione& app, const AzioneUi& azione);
 void salva_vista_mappa(Applicazione& app);
 // The exit hook.
 void salva_all_uscita(Applicazione& app);
+// The window's pixels per logical point changed: the fonts are baked again at `densita`.
+void cambia_densita(Applicazione& app, float densita);
 
 }  // namespace app

@@ -18,6 +18,7 @@ class ClienteApp : public piattaforma::finestra::Cliente {
   explicit ClienteApp(std::unique_ptr<app::Applicazione> a) : app_(std::move(a)) {}
   void aggiorna_frame() override { app::aggiorna_frame(*app_); }
   void all_uscita() override { app::salva_all_uscita(*app_); }
+  void densita_cambiata(float densita) override { app::cambia_densita(*app_, densita); }
 
  private:
   std::unique_ptr<app::Applicazione> app_;

@@ -80,6 +80,67 @@ TEST(FinestraReale, DallaPrimaComparsaLaDisposizioneFinale) {
   EXPECT_EQ(*stato, 0) << prova_app::leggi(errori);
 }
 
+// On a 192-dpi desktop (a content scale of 2) every size is twice: the window, the top bar.
+TEST(FinestraReale, A192DpiTuttoDoppio) {
+  prova_xvfb::ServerX x("2800x1800x24");
+  ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
+  prova_app::UtenteProva u;
+  std::filesystem::create_directories(u.radice() / "archivio");
+  std::filesystem::create_directories(u.cartella_impostazioni());
+  std::ofstream(u.file_impostazioni()) << R"({"controlla_aggiornamenti": false, "archivio_base": ")"
+                                       << (u.radice() / "archivio").string() << R"("})";
+  test_widget::ServerTile tile;
+  tile.chiudi_cancello();
+  // The desktop's density, as a desktop sets it; the server forgets it when its last
+  // client leaves, so this connection stays open until the end.
+  long w_finestra = -1, h_finestra = -1, barra = -2, mappa = -2;
+  const int esito = prova_xvfb::con_x([&] {
+    Display* d = XOpenDisplay(x.display().c_str());
+    if (!d) return 1;
+    const char dpi[] = "Xft.dpi:\t192\n";
+    XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(dpi), sizeof dpi - 1);
+    XSync(d, False);
+    const std::filesystem::path errori = u.radice() / "stderr.txt";
+    const pid_t pid = prova_xvfb::avvia(
+        {ML_FINESTRA_PROVA, tile.base("t")},
+        {"HOME=" + u.radice().string(), "XDG_CONFIG_HOME=" + (u.radice() / "config").string(),
+         "XDG_CACHE_HOME=" + (u.radice() / "cache").string(), "DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
+        errori.string());
+    if (pid <= 0) return 2;
+    Window w = 0;
+    const auto fine = prova_xvfb::Orologio::now() + 60s;
+    while (!w && prova_xvfb::Orologio::now() < fine) {
+      w = prova_xvfb::trova_finestra(d, TITOLO);
+      if (!w) std::this_thread::sleep_for(10ms);
+    }
+    int r = w ? 0 : 3;
+    if (w) {
+      // Until the first frame has reached the screen the window shows its background.
+      const auto fine_frame = prova_xvfb::Orologio::now() + 20s;
+      while (prova_xvfb::pixel(d, w, 600, 110) == 0xFFFFFF && prova_xvfb::Orologio::now() < fine_frame)
+        std::this_thread::sleep_for(20ms);
+      XWindowAttributes attr;
+      if (XGetWindowAttributes(d, w, &attr)) {
+        w_finestra = attr.width;
+        h_finestra = attr.height;
+      }
+      // The top bar is 46 points high: at y = 80 it is the bar at scale 2, the map at 1.
+      barra = prova_xvfb::pixel(d, w, 600, 80);
+      mappa = prova_xvfb::pixel(d, w, 600, 110);
+      prova_xvfb::chiedi_chiusura(d, w);
+    }
+    if (!prova_xvfb::attendi_fine(pid, 60s)) r = 4;
+    XCloseDisplay(d);
+    return r;
+  });
+  EXPECT_EQ(esito, 0);
+  EXPECT_EQ(w_finestra, 2560);
+  EXPECT_EQ(h_finestra, 1640);
+  EXPECT_EQ(barra, 0xFFFFFF) << std::hex << barra;
+  EXPECT_NE(mappa, 0xFFFFFF) << std::hex << mappa;
+}
+
 TEST(FinestraReale, UnTileArrivatoDopoIlPrimoFrameAppareSenzaInput) {
   prova_xvfb::ServerX x;
   ASSERT_TRUE(x.pronto()) << "Xvfb did not start";

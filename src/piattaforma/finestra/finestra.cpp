@@ -20,6 +20,8 @@
 #include <GLFW/glfw3native.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -136,6 +138,33 @@ void cb_fuoco(GLFWwindow* w, int fuoco) {
 }
 void cb_cursore(GLFWwindow*, double, double) { g_input = true; }
 void cb_dimensione(GLFWwindow*, int, int) { g_input = true; }
+// The window moved to a monitor of another density, or the desktop's scale changed.
+bool g_scala_cambiata = false;
+void cb_scala(GLFWwindow*, float, float) {
+  g_scala_cambiata = true;
+  g_input = true;
+}
+
+// Window coordinates per logical point: the monitor's content scale, less what the
+// framebuffer already adds where the system sizes windows in points.
+float scala_finestra(GLFWwindow* w) {
+  float sx = 1.0f, sy = 1.0f;
+  glfwGetWindowContentScale(w, &sx, &sy);
+  int ww = 0, wh = 0, fw = 0, fh = 0;
+  glfwGetWindowSize(w, &ww, &wh);
+  glfwGetFramebufferSize(w, &fw, &fh);
+  const float fb = ww > 0 && fw > 0 ? static_cast<float>(fw) / static_cast<float>(ww) : 1.0f;
+  const float s = sx / fb;
+  return s > 0.25f && s < 8.0f ? s : 1.0f;
+}
+// Framebuffer pixels per logical point.
+float densita_finestra(GLFWwindow* w) {
+  int ww = 0, wh = 0, fw = 0, fh = 0;
+  glfwGetWindowSize(w, &ww, &wh);
+  glfwGetFramebufferSize(w, &fw, &fh);
+  const float fb = ww > 0 && fw > 0 ? static_cast<float>(fw) / static_cast<float>(ww) : 1.0f;
+  return fb * scala_finestra(w);
+}
 // The window's contents were lost (uncovered, resized): the next frame is drawn even when
 // it equals the last one.
 bool g_contenuto_perso = true;
@@ -163,6 +192,8 @@ Esito esegui(const Opzioni& o, const Creatore& crea) {
   // Shown once the first frame is laid out and drawn: no empty window while the fonts are
   // baked, no provisional layout.
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  // The sizes asked for are logical points: on a denser monitor the window is as much larger.
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
   GLFWwindow* w = glfwCreateWindow(o.larghezza, o.altezza, o.titolo.c_str(), nullptr, nullptr);
   if (!w) {
     Esito e = Esito::errore("Impossibile creare la finestra: " + g_ultimo_errore);
@@ -170,7 +201,13 @@ Esito esegui(const Opzioni& o, const Creatore& crea) {
     glfwTerminate();
     return e;
   }
-  glfwSetWindowSizeLimits(w, o.larghezza_min, o.altezza_min, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  float scala = scala_finestra(w);
+  auto limiti = [&] {
+    glfwSetWindowSizeLimits(w, static_cast<int>(std::lround(static_cast<float>(o.larghezza_min) * scala)),
+                            static_cast<int>(std::lround(static_cast<float>(o.altezza_min) * scala)), GLFW_DONT_CARE,
+                            GLFW_DONT_CARE);
+  };
+  limiti();
   {
     std::vector<GLFWimage> icone;
     for (const Icona& i : o.icone) {
@@ -195,6 +232,7 @@ Esito esegui(const Opzioni& o, const Creatore& crea) {
   glfwSetWindowFocusCallback(w, cb_fuoco);
   glfwSetFramebufferSizeCallback(w, cb_dimensione);
   glfwSetWindowRefreshCallback(w, cb_rinfresca);
+  glfwSetWindowContentScaleCallback(w, cb_scala);
 
   IMGUI_CHECKVERSION();
   ImGuiContext* ctx = ImGui::CreateContext();
@@ -211,13 +249,8 @@ Esito esegui(const Opzioni& o, const Creatore& crea) {
 
   auto scadenza = std::make_shared<Scadenza>(std::this_thread::get_id(), [] { glfwPostEmptyEvent(); });
   ServiziGlfw servizi(w, scadenza);
-  float densita = 1.0f;
-  {
-    int ww = 0, wh = 0, fw = 0, fh = 0;
-    glfwGetWindowSize(w, &ww, &wh);
-    glfwGetFramebufferSize(w, &fw, &fh);
-    if (ww > 0 && fw > 0) densita = static_cast<float>(fw) / static_cast<float>(ww);
-  }
+  // Fonts, PINs and the other rasters are made at this many pixels per point.
+  float densita = densita_finestra(w);
   std::unique_ptr<Cliente> cliente = crea(servizi, densita);
 #ifdef _WIN32
   void* nativa = glfwGetWin32Window(w);
@@ -259,6 +292,13 @@ Esito esegui(const Opzioni& o, const Creatore& crea) {
       mirino_attivo = false;
     }
     ImGui_ImplGlfw_NewFrame();
+    // The toolkit lays out in logical points; the renderer scales them to the pixels.
+    if (scala != 1.0f) {
+      io.DisplaySize = ImVec2(io.DisplaySize.x / scala, io.DisplaySize.y / scala);
+      io.DisplayFramebufferScale = ImVec2(io.DisplayFramebufferScale.x * scala, io.DisplayFramebufferScale.y * scala);
+      if (io.MousePos.x != -FLT_MAX && io.MousePos.y != -FLT_MAX)
+        io.MousePos = ImVec2(io.MousePos.x / scala, io.MousePos.y / scala);
+    }
     coda.applica(io);  // after the backend, which reads the buttons' live state
     ImGui::NewFrame();
     cliente->aggiorna_frame();
@@ -336,6 +376,19 @@ Esito esegui(const Opzioni& o, const Creatore& crea) {
     if (!g_input && p && *p > dopo && dopo < adesso + massimo) continue;
     scadenza->azzera();
 
+    if (g_scala_cambiata) {
+      g_scala_cambiata = false;
+      scala = scala_finestra(w);
+      limiti();
+      const float nuova = densita_finestra(w);
+      if (nuova != densita) {
+        densita = nuova;
+        cliente->densita_cambiata(densita);
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+      }
+      assestamento.dimentica();
+    }
     risveglio(assestamento, &coda, frame);
     mostra();
   }

@@ -42,9 +42,13 @@ class Cliente {
   virtual void aggiorna_frame() = 0;
   // Once, when the window is closing, before the client is dropped.
   virtual void all_uscita() = 0;
+  // The window's pixels per logical point changed (another monitor, another desktop scale),
+  // between two frames: fonts and other rasters are to be made again at `densita`.
+  virtual void densita_cambiata(float densita) = 0;
 };
 
-// `densita`: framebuffer pixels per logical point, for baking the fonts.
+// `densita`: framebuffer pixels per logical point, for baking the fonts. The toolkit's
+// display size is in logical points and io.DisplayFramebufferScale is the same density.
 using Creatore = std::function<std::unique_ptr<Cliente>(ServiziUi& servizi, float densita)>;
 
 // Opens the window, builds the client once the toolkit's context exists (before the first
