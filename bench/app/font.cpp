@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <cstdio>
 #include <vector>
 
+#include "app/glifi.h"
 #include "app/stile.h"
 
 int main() {
@@ -25,5 +27,23 @@ int main() {
   std::printf("font_atlas_build_ms: %.1f ms\n", tempi[tempi.size() / 2]);
   std::printf("font_atlas_texels: %d x %d texels\n", w, h);
   std::printf("font_atlas_rgba_mb: %.2f MB\n", static_cast<double>(w) * h * 4 / 1e6);
+  // The glyph area after every face has rasterised printable ASCII and the Italian accented
+  // letters: more than the program's own texts need.
+  {
+    ImFontAtlas a;
+    app::carica_font(a, 1.0f);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (float d : app::DIMENSIONI_TESTO)
+      for (bool g : {false, true}) {
+        app::FontTesto* f = app::font_karla(d, g);
+        for (char32_t c = 0x20; c < 0x7F; ++c) f->glifo(c);
+        for (char32_t c : std::u32string_view(U"àèéìòùÀÈÉÌÒÙ«»·–…°")) f->glifo(c);
+      }
+    const auto t1 = std::chrono::steady_clock::now();
+    std::printf("font_glyphs_ascii_all_faces: %zu glyphs\n", app::glifi_rasterizzati());
+    std::printf("font_glyph_area_used_pct: %.1f %%\n", 100.0 * app::riempimento_glifi());
+    std::printf("font_glyph_raster_us: %.1f us\n",
+                std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(app::glifi_rasterizzati()));
+  }
   return 0;
 }

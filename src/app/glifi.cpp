@@ -258,8 +258,10 @@ void prepara_glifi(ImFontAtlas& atlante, const float* dimensioni, std::size_t n,
   s.usati = s.n_glifi = 0;
   s.pieno = false;
   s.id_area = atlante.AddCustomRectRegular(LARGHEZZA_AREA, ALTEZZA_AREA);
-  // The area is wider than the toolkit would make the atlas for its own glyphs.
+  // The area is wider than the toolkit would make the atlas for its own glyphs; the height
+  // is what the glyphs take, not the next power of two.
   atlante.TexDesiredWidth = 2048;
+  atlante.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
 }
 
 void glifi_dopo_costruzione(ImFontAtlas& atlante) {
