@@ -225,6 +225,27 @@ void anteprima_lavoro(ModuloLavoro& m, const DatiModulo& d, RichiesteModulo& r) 
   ImGui::EndGroup();
 }
 
+// The notes. The toolkit's field does not wrap: while it is not being edited, the note is shown
+// wrapped at the field's width (the last row that fits cut with "…") over the field's own
+// text, which is hidden; while editing, the field scrolls sideways as usual.
+void campo_note(ModuloLavoro& m) {
+  const ImGuiStyle& st = ImGui::GetStyle();
+  const ImVec2 dim(320.0f, ImGui::GetTextLineHeight() * 3.0f + st.FramePadding.y * 2.0f);
+  const bool attivo = ImGui::GetActiveID() == ImGui::GetID("##note");
+  if (!attivo) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
+  ImGui::InputTextMultiline("##note", &m.lavoro.note, dim);
+  if (attivo) return;
+  ImGui::PopStyleColor();
+  if (m.lavoro.note.empty()) return;
+  const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+  TestoKarla t = testo_karla(m.lavoro.note, ruolo::CORPO, NERO).con_larghezza(dim.x - 2.0f * st.FramePadding.x);
+  t.con_righe(std::max(1, static_cast<int>((dim.y - 2.0f * st.FramePadding.y) / t.dimensione)));
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  dl->PushClipRect(a, b, true);
+  t.disegna(dl, ImVec2(a.x + st.FramePadding.x, a.y + st.FramePadding.y));
+  dl->PopClipRect();
+}
+
 void campi_modulo(const Applicazione& app, ModuloLavoro& m, const DatiModulo& d,
                   RichiesteModulo& r) {
   ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(5.0f, 4.0f));
@@ -257,13 +278,12 @@ void campi_modulo(const Applicazione& app, ModuloLavoro& m, const DatiModulo& d,
     riga("PIN");
     anteprima_pin(m, d);
     riga("Note");
-    ImGui::InputTextMultiline("##note", &m.lavoro.note,
-                              ImVec2(320.0f, ImGui::GetTextLineHeight() * 3.0f +
-                                                 ImGui::GetStyle().FramePadding.y * 2.0f));
+    campo_note(m);
     riga("Anteprima");
     anteprima_lavoro(m, d, r);
     riga("Posizione");
-    suggerimento(testo_posizione(m.lavoro.lat, m.lavoro.lon));
+    // Plain text on the row: level with its caption as a field would be.
+    didascalia(testo_karla(testo_posizione(m.lavoro.lat, m.lavoro.lon), ruolo::SUGGERIMENTO, GRIGIO));
     ImGui::EndTable();
   }
   ImGui::PopStyleVar();

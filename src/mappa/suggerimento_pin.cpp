@@ -11,8 +11,12 @@
 namespace mappa {
 namespace {
 
+// The texts of a PIN's tooltip wrap at the width of its preview, so that a long note or path
+// keeps the tooltip inside the window.
+constexpr float LARGHEZZA_SUGGERIMENTO = 320.0f;
+
 void etichetta_corpo(std::string_view testo, ImU32 colore = app::NERO) {
-  app::etichetta(app::testo_karla(testo, app::ruolo::CORPO, colore));
+  app::etichetta(app::testo_karla(testo, app::ruolo::CORPO, colore).con_larghezza(LARGHEZZA_SUGGERIMENTO));
 }
 
 void aggiungi_numero(std::string& s, double v, int decimali) {
@@ -62,18 +66,21 @@ void chip_categoria(const model::Categoria& c) {
                                             ImVec2(centro.x + 4.0f, centro.y + 4.0f),
                                             IM_COL32(c.colore[0], c.colore[1], c.colore[2], 255));
   ImGui::SameLine();
-  app::etichetta(app::testo_karla(c.nome, app::ruolo::CATEGORIA_PIN, app::NERO));
+  app::etichetta(app::testo_karla(c.nome, app::ruolo::CATEGORIA_PIN, app::NERO)
+                     .con_larghezza(LARGHEZZA_SUGGERIMENTO - 10.0f - ImGui::GetStyle().ItemSpacing.x));
 }
 
 void suggerimento_pin(std::string_view archivio_base, const model::Lavoro& l,
                       const RigaAnteprima& anteprima, const model::Archivio& archivio) {
   // The preview row (spinner while loading, the picture when ready, nothing otherwise).
   if (anteprima) anteprima(archivio_base, l);
-  app::etichetta(app::testo_karla(model::titolo_lavoro(l), app::ruolo::TITOLO_PIN, app::NERO));
+  app::etichetta(
+      app::testo_karla(model::titolo_lavoro(l), app::ruolo::TITOLO_PIN, app::NERO).con_larghezza(LARGHEZZA_SUGGERIMENTO));
   if (!l.cliente.empty()) etichetta_corpo(l.cliente);
   if (!l.indirizzo.empty()) etichetta_corpo(l.indirizzo);
   chip_categoria(model::categoria_di(archivio, l));
-  if (!l.cartella.empty()) etichetta_corpo("\xF0\x9F\x93\x81 " + l.cartella, app::GRIGIO);
+  // A no-break space: a long path breaks inside itself, not away from its sign.
+  if (!l.cartella.empty()) etichetta_corpo("\xF0\x9F\x93\x81\xC2\xA0" + l.cartella, app::GRIGIO);
   if (!l.note.empty()) {
     ImGui::Separator();
     etichetta_corpo(l.note);

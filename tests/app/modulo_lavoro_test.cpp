@@ -273,6 +273,27 @@ TEST_F(ModuloTest, IlBordoAltoRestaMentreIlModuloCresce) {
   EXPECT_NEAR(w->Pos.y + w->Size.y * 0.5f, driver_.dimensione().y * 0.5f, 1.0f);
 }
 
+// A long note is shown wrapped inside the field, its last row cut with "…"; while it is being
+// edited the field shows its own text.
+TEST_F(ModuloTest, NoteAcapoNelCampo) {
+  a().archivio.lavori = {lavoro(4, "Villa")};
+  a().archivio.lavori[0].note =
+      "Il cliente chiede tubi da 120 mm e una verifica della statica del solaio al secondo piano "
+      "prima dell'inizio dei lavori, con sopralluogo congiunto del direttore dei lavori e "
+      "dell'ingegnere, e un preventivo separato per il rifacimento del tetto.";
+  apri_modifica(0);
+  const auto campo = elemento("##note");
+  ASSERT_TRUE(campo) << driver_.descrivi();
+  const auto t = driver_.trova_testo(a().archivio.lavori[0].note);
+  ASSERT_TRUE(t) << driver_.descrivi();
+  EXPECT_LE(t->pos.x + t->dimensione_area.x, campo->max.x);
+  EXPECT_LE(t->pos.y + t->dimensione_area.y, campo->max.y);
+  EXPECT_GE(t->dimensione_area.y, 2.0f * t->dimensione);
+  driver_.clic(campo->centro());
+  driver_.frames(2);
+  EXPECT_FALSE(driver_.trova_testo(a().archivio.lavori[0].note));
+}
+
 TEST_F(ModuloTest, NomeVuotoRifiutatoIlModuloResta) {
   apri_nuovo(" \t\u00A0");
   m().lavoro.cliente = "  Rossi ";

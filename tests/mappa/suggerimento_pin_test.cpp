@@ -1,6 +1,7 @@
 #include "mappa/suggerimento_pin.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ TEST(TestoPosizione, DecimaliArrotondatiESegno) {
 }
 
 const std::string SUGGERIMENTO_TASTI = "Clic: apri cartella \xC2\xB7 Tasto destro: opzioni";
-const std::string CARTELLA = "\xF0\x9F\x93\x81 ";
+const std::string CARTELLA = "\xF0\x9F\x93\x81\xC2\xA0";
 
 class Suggerimento : public ::testing::Test {
  protected:
@@ -138,6 +139,28 @@ TEST_F(Suggerimento, TutteLeRigheNellOrdine) {
   EXPECT_EQ(anteprime, 2);  // once a frame
   EXPECT_EQ(d.trova_testo(CARTELLA + "   ")->colore, IM_COL32(136, 136, 136, 255));
   EXPECT_EQ(separatori(), 2);
+}
+
+// Long texts wrap at the preview's width: the tooltip stays 320 wide (plus its margin), its
+// note on several rows; a path without blanks is broken inside.
+TEST_F(Suggerimento, TestiLunghiVannoACapoA320) {
+  lavoro.nome = "Ristrutturazione e ampliamento della scuola elementare comunale di Lugano";
+  lavoro.cartella = "/srv/progetti/2026/clienti/studio-rossi/ristrutturazioni/una-cartella-lunghissima";
+  lavoro.note = std::string(30, 'x') + " Il cliente chiede \u2300 120 mm per i tubi e una verifica della "
+                "statica del solaio al secondo piano prima dell'inizio dei lavori.";
+  d.frames(3);
+  for (const std::string& t : {lavoro.note, CARTELLA + lavoro.cartella}) {
+    const auto v = d.trova_testo(t);
+    ASSERT_TRUE(v) << t << "\n" << d.descrivi();
+    EXPECT_LE(v->dimensione_area.x, 320.0f) << t;
+    EXPECT_GE(v->dimensione_area.y, 2.0f * v->dimensione) << t;
+  }
+  const auto titolo = d.trova_testi("Ristrutturazione", true);
+  ASSERT_FALSE(titolo.empty());
+  EXPECT_LE(titolo[0].dimensione_area.x, 320.0f);
+  ImGuiWindow* w = ImGui::FindWindowByName("prova");
+  ASSERT_NE(w, nullptr);
+  EXPECT_LE(w->Size.x, 320.0f + 2.0f * w->WindowPadding.x + 1.0f);
 }
 
 TEST_F(Suggerimento, TitoloSenzaNumeroECategoriaMancante) {
