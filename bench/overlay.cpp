@@ -16,7 +16,7 @@
 #include "mappa/widget/strato.h"
 #include "app/stile.h"
 #include "support/ui/driver.h"
-#include "support/ui/servizi_finti.h"
+#include "support/servizi_finti.h"
 
 namespace {
 
@@ -59,13 +59,13 @@ class Frames {
   }
   void frame() { frames(1); }
   ImVec2 dimensione() const { return ImGui::GetIO().DisplaySize; }
-  test_ui::ServiziFinti& servizi() { return servizi_; }
+  prova::ServiziFinti& servizi() { return servizi_; }
 
  private:
   ImGuiContext* ctx_ = nullptr;
   std::function<void()> scena_;
   ImVec2 mouse_{640, 410};
-  test_ui::ServiziFinti servizi_;
+  prova::ServiziFinti servizi_;
 };
 
 Cifre misura(std::size_t n, double zoom, bool etichette) {

@@ -4,9 +4,9 @@
 
 #include "../immagini/fissaggi.h"
 #include "anteprime/anteprime.h"
-#include "finti.h"
 #include "support/cartella_prova.h"
 #include "support/ridisegno_prova.h"
+#include "support/servizi_finti.h"
 
 using namespace anteprime;
 using namespace fissaggi;
@@ -139,7 +139,7 @@ class Cache : public ::testing::Test {
     in_attesa.push_back(std::move(f));
     return true;
   }};
-  finti::ServiziFinti servizi;
+  prova::ServiziFinti servizi;
   prova::CartellaProva t;
   piattaforma::Ridisegno ridisegno;
 
@@ -150,7 +150,6 @@ class Cache : public ::testing::Test {
       f();
     }
   }
-  void SetUp() override { finti::TextureFinta::vive = 0; }
 };
 
 TEST_F(Cache, StessoPercorsoUnSoloLoader) {
@@ -176,7 +175,7 @@ TEST_F(Cache, StessoPercorsoUnSoloLoader) {
   ASSERT_TRUE(ancora.e<StatoAnteprima::Pronta>());
   EXPECT_EQ(ancora.se<StatoAnteprima::Pronta>()->texture, s->texture);
   EXPECT_TRUE(in_attesa.empty());
-  EXPECT_EQ(servizi.texture_create.size(), 1u);
+  EXPECT_EQ(servizi.nomi_texture.size(), 1u);
 }
 
 TEST_F(Cache, FallitaNonRiprovataFinoADimenticarla) {
@@ -186,7 +185,7 @@ TEST_F(Cache, FallitaNonRiprovataFinoADimenticarla) {
   ricevi_anteprime(cache, servizi);
   EXPECT_TRUE(richiedi_anteprima(cache, p, ridisegno).e<StatoAnteprima::Fallita>());
   EXPECT_TRUE(in_attesa.empty());
-  EXPECT_TRUE(servizi.texture_create.empty());
+  EXPECT_TRUE(servizi.nomi_texture.empty());
 
   // The picture appears, but only forgetting the entry gives it another try.
   t.scrivi("foto.jpg", jpeg(tinta(20, 20, ROSSO)));
@@ -204,12 +203,12 @@ TEST_F(Cache, DimenticareLiberaLaTexture) {
   richiedi_anteprima(cache, p, ridisegno);
   esegui_tutti();
   ricevi_anteprime(cache, servizi);
-  EXPECT_EQ(finti::TextureFinta::vive, 1);
+  EXPECT_EQ(servizi.texture_vive().size(), 1u);
   // The same names as a relative path are another path.
   dimentica_anteprima(cache, p.substr(1));
-  EXPECT_EQ(finti::TextureFinta::vive, 1);
+  EXPECT_EQ(servizi.texture_vive().size(), 1u);
   dimentica_anteprima(cache, p + "/");
-  EXPECT_EQ(finti::TextureFinta::vive, 0);
+  EXPECT_EQ(servizi.texture_vive().size(), 0u);
   dimentica_anteprima(cache, p);  // nothing left: no harm
   EXPECT_EQ(cache.size(), 0u);
 }
@@ -225,7 +224,7 @@ TEST_F(Cache, RicaricaMentreUnLoaderLavora) {
 
   cache.svuota();
   EXPECT_EQ(cache.size(), 0u);
-  EXPECT_EQ(finti::TextureFinta::vive, 0);
+  EXPECT_EQ(servizi.texture_vive().size(), 0u);
 
   // The loader was not stopped: its late result recreates the entry.
   esegui_tutti();
@@ -247,10 +246,10 @@ TEST_F(Cache, RisultatoNuovoSostituisceEdLiberaIlVecchio) {
   dimentica_anteprima(cache, p);
   richiedi_anteprima(cache, p, ridisegno);
   vecchia.reset();
-  EXPECT_EQ(finti::TextureFinta::vive, 0);
+  EXPECT_EQ(servizi.texture_vive().size(), 0u);
   esegui_tutti();
   ricevi_anteprime(cache, servizi);
-  EXPECT_EQ(finti::TextureFinta::vive, 1);
+  EXPECT_EQ(servizi.texture_vive().size(), 1u);
 
   // A failure arriving for a ready entry replaces it and frees its texture.
   fs::remove(p);
@@ -261,7 +260,7 @@ TEST_F(Cache, RisultatoNuovoSostituisceEdLiberaIlVecchio) {
   esegui_tutti();
   ricevi_anteprime(cache, servizi);
   EXPECT_TRUE(cache.cerca(p)->e<StatoAnteprima::Fallita>());
-  EXPECT_EQ(finti::TextureFinta::vive, 0);
+  EXPECT_EQ(servizi.texture_vive().size(), 0u);
 }
 
 TEST_F(Cache, NomeTextureConUtf8NonValido) {
@@ -270,8 +269,8 @@ TEST_F(Cache, NomeTextureConUtf8NonValido) {
   esegui_tutti();
   ricevi_anteprime(cache, servizi);
   ASSERT_TRUE(cache.cerca(p)->e<StatoAnteprima::Pronta>());
-  ASSERT_EQ(servizi.texture_create.size(), 1u);
-  EXPECT_EQ(servizi.texture_create[0], "anteprima:" + (t / "citt").string() + "\xEF\xBF\xBD.png");
+  ASSERT_EQ(servizi.nomi_texture.size(), 1u);
+  EXPECT_EQ(servizi.nomi_texture[0], "anteprima:" + (t / "citt").string() + "\xEF\xBF\xBD.png");
 }
 
 TEST_F(Cache, SenzaThreadOSenzaTextureFallisce) {
@@ -291,7 +290,7 @@ TEST_F(Cache, SenzaThreadOSenzaTextureFallisce) {
 // With real detached threads: several loaders at once, each result taken once.
 TEST(CacheThread, LoaderStaccatiConsegnanoTutti) {
   prova::CartellaProva t;
-  finti::ServiziFinti servizi;
+  prova::ServiziFinti servizi;
   auto campanello = std::make_shared<prova::RidisegnoProva>();
   piattaforma::Ridisegno ridisegno(campanello);
   CacheAnteprime cache;
@@ -304,7 +303,7 @@ TEST(CacheThread, LoaderStaccatiConsegnanoTutti) {
   ricevi_anteprime(cache, servizi);
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(cache.cerca(percorsi[i])->e<StatoAnteprima::Pronta>()) << i;
   EXPECT_TRUE(cache.cerca(percorsi[6])->e<StatoAnteprima::Fallita>());
-  EXPECT_EQ(servizi.texture_create.size(), 6u);
+  EXPECT_EQ(servizi.nomi_texture.size(), 6u);
   EXPECT_EQ(campanello->richieste(), int(percorsi.size()));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// Helpers of the map widget's tests: tiny encoded tiles, a fake of the
-// toolkit services and a loopback tile server.
+// Helpers of the map widget's tests: tiny encoded tiles and a loopback tile server.
 #include <httplib.h>
 #include <imgui.h>
 #include <jpeglib.h>
@@ -24,6 +23,7 @@
 #include "piattaforma/servizi_ui.h"
 #include "support/cartella_prova.h"
 #include "support/ridisegno_prova.h"
+#include "support/servizi_finti.h"
 
 namespace test_widget {
 
@@ -95,48 +95,7 @@ inline std::vector<std::uint8_t> codifica_png(int w, int h, std::uint8_t tono = 
   return out;
 }
 
-class TextureFinta : public piattaforma::Texture {
- public:
-  TextureFinta(std::uintptr_t id, int w, int h, std::string nome)
-      : id_(id), w_(w), h_(h), nome_(std::move(nome)) {}
-  ImTextureID id() const override { return reinterpret_cast<ImTextureID>(id_); }
-  int larghezza() const override { return w_; }
-  int altezza() const override { return h_; }
-  const std::string& nome() const override { return nome_; }
-
- private:
-  std::uintptr_t id_;
-  int w_, h_;
-  std::string nome_;
-};
-
-class ServiziFinti : public piattaforma::ServiziUi {
- public:
-  piattaforma::Ridisegno ridisegno() override { return {}; }
-  void imposta_titolo(const std::string&) override {}
-  void chiudi_finestra() override {}
-  piattaforma::TexturePtr crea_texture(const std::string& nome, int w, int h, const std::uint8_t*) override {
-    nomi.push_back(nome);
-    return std::make_shared<TextureFinta>(++prossimo_, w, h, nome);
-  }
-  void copia_appunti(const std::string&) override {}
-  bool apri_url(const std::string&) override { return true; }
-  std::optional<std::string> scegli_cartella(const std::string&, const std::optional<std::string>&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> apri_file(const std::string&, const std::vector<piattaforma::FiltroFile>&,
-                                       const std::optional<std::string>&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> salva_file(const piattaforma::FiltroFile&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::vector<std::string> nomi;
-
- private:
-  std::uintptr_t prossimo_ = 0x1000;
-};
-
+using prova::ServiziFinti;
 using prova::finche;
 
 struct RichiestaVista {

@@ -22,13 +22,15 @@
 #include <vector>
 
 #include "piattaforma/risveglio.h"
-#include "support/ui/servizi_finti.h"
+#include "support/servizi_finti.h"
 
 namespace app {
 struct Applicazione;
 }
 
 namespace test_ui {
+
+using prova::ServiziFinti;
 
 using Orologio = std::chrono::steady_clock;
 

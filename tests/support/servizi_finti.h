@@ -1,6 +1,7 @@
 #pragma once
-// Headless toolkit services: they record what the UI asked for, and the test answers the
-// native dialogs in advance.
+// Headless toolkit services: they record what the UI asked for (titles, textures with their
+// pixels, addresses, dialogs, repaint requests), and the test answers the native dialogs in
+// advance or has textures refused.
 #include <chrono>
 #include <deque>
 #include <map>
@@ -12,7 +13,7 @@
 
 #include "piattaforma/servizi_ui.h"
 
-namespace test_ui {
+namespace prova {
 
 class ServiziFinti : public piattaforma::ServiziUi {
  public:
@@ -57,8 +58,10 @@ class ServiziFinti : public piattaforma::ServiziUi {
   // Answers for the next dialogs, in order; an empty queue answers "cancelled".
   std::deque<std::optional<std::string>> risposte_dialoghi;
 
-  // Textures alive now (by name), and the number ever created.
+  // Textures alive now (by name), every name asked for in order, and the number created.
   std::vector<std::string> texture_vive() const;
+  std::vector<std::string> nomi_texture;
+  bool rifiuta_texture = false;  // every texture asked for is refused (none is made)
   const TextureFinta* texture(const std::string& nome) const;
   const TextureFinta* texture_per_id(ImTextureID id) const;
   int texture_create = 0;
@@ -74,4 +77,4 @@ class ServiziFinti : public piattaforma::ServiziUi {
   std::uintptr_t prossimo_id_ = 0x1000;
 };
 
-}  // namespace test_ui
+}  // namespace prova

@@ -1,6 +1,6 @@
-#include "support/ui/servizi_finti.h"
+#include "support/servizi_finti.h"
 
-namespace test_ui {
+namespace prova {
 
 struct ServiziFinti::Registro : piattaforma::BersaglioRidisegno {
   mutable std::mutex m;
@@ -44,6 +44,8 @@ void ServiziFinti::chiudi_finestra() { ++chiusure; }
 
 piattaforma::TexturePtr ServiziFinti::crea_texture(const std::string& nome, int larghezza, int altezza,
                                                    const std::uint8_t* rgba) {
+  nomi_texture.push_back(nome);
+  if (rifiuta_texture) return nullptr;
   ImTextureID id = reinterpret_cast<ImTextureID>(prossimo_id_);
   prossimo_id_ += 0x10;
   TextureFinta t;
@@ -119,4 +121,4 @@ void ServiziFinti::azzera_richieste_ridisegno() {
   registro_->richieste.clear();
 }
 
-}  // namespace test_ui
+}  // namespace prova
