@@ -199,33 +199,33 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   app->servizi = &c.servizi;
   app->adesso = c.adesso;
 
-  // 1. Fonts (a context that shares an atlas with them already has them).
+  // Fonts (a context that shares an atlas with them already has them).
   ImGuiIO& io = ImGui::GetIO();
   if (!font_caricati(*io.Fonts)) carica_font(*io.Fonts, c.densita);
-  // 2–4. Light theme whatever the system's, the light visuals, text styles and spacing.
+  // Light theme whatever the system's, the light visuals, text styles and spacing.
   applica_aspetto();
   installa_ombre(ImGui::GetCurrentContext());
-  // 5. Settings, with the one-time migration from the legacy folder.
+  // Settings, with the one-time migration from the legacy folder.
   std::optional<std::string> impostazioni_perse;
   app->impostazioni = model::carica_impostazioni(&impostazioni_perse);
-  // 6. Tile layers, all sharing the tile cache folder.
+  // Tile layers, all sharing the tile cache folder.
   app->strati = mappa::crea_strati([] { return model::cartella_cache_tiles(); }, c.servizi.ridisegno(),
                                    c.server_tile);
-  // 7.
+  // No jobs until the data file is loaded below; every category shown.
   app->archivio = model::Archivio{};
   app->ultimo_controllo_dati = app->adesso();
   app->categorie_nascoste.clear();
-  // 8. An empty preview cache with a fresh channel.
+  // An empty preview cache with a fresh channel.
   app->cache_anteprime = anteprime::CacheAnteprime();
-  // 9. Map memory.
+  // The map where the last session left it.
   app->memoria_mappa.stacca({app->impostazioni.ultima_lat, app->impostazioni.ultima_lon});
   app->memoria_mappa.imposta_zoom(zoom_iniziale(app->impostazioni.ultimo_zoom));
-  // 10. Every other field keeps its initial value.
-  // 11. Automatic update check.
+  // Every other field keeps its initial value.
+  // The automatic update check.
   app->parametri_aggiornamento = c.parametri_aggiornamento;
   if (c.controllo_all_avvio && app->impostazioni.controlla_aggiornamenti)
     aggiornamenti::avvia_controllo_aggiornamenti(*app, false, c.servizi.ridisegno());
-  // 12. First load of the data file; a failure leaves its message for the first frame.
+  // First load of the data file; a failure leaves its message for the first frame.
   model::carica_archivio(*app);
   // Once, at start: the settings file could not be read (shown before the data file's own
   // message, when there is one).
@@ -236,7 +236,7 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
       app->messaggio = model::DialogoMessaggio{std::move(*impostazioni_perse), std::nullopt};
     }
   }
-  // 13. A first run (no archive folder yet) opens the settings at once.
+  // A first run (no archive folder yet) opens the settings at once.
   app->impostazioni_aperte = app->impostazioni.archivio_base.empty();
   return app;
 }
@@ -267,38 +267,38 @@ static void prendi_ricerca(Applicazione& app) {
 
 void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
   piattaforma::navigazione_da_tastiera();
-  // 1. Place-search reply, routed to the search box or to the form's address lookup.
+  // Place-search reply, routed to the search box or to the form's address lookup.
   prendi_ricerca(app);
-  // 2. Decoded previews become textures.
+  // Decoded previews become textures.
   anteprime::ricevi_anteprime(app.cache_anteprime, *app.servizi);
-  // 3.
+  // The window title, sent only when it changed.
   passo_titolo(app);
-  // 4. Update messages.
+  // Update messages.
   aggiornamenti::ricevi_esito_aggiornamento(app);
-  // 5.
+  // The data file's watch: a newer version on disk is loaded.
   controlla_file_dati(app);
-  // 6. The watch needs a frame at least every 5 s.
+  // The watch needs a frame at least every 5 s.
   app.servizi->ridisegno().entro(RIDISEGNO_MASSIMO);
-  // 7.
+  // Escape closes the front popup, or else ends placing a PIN and clears the hits.
   if (!chiudi_popup(app)) tasto_esc(app);
-  // 8. Top, side, central: the list's actions come before the map's.
+  // Top, side, central: the list's actions come before the map's.
   std::vector<AzioneUi> azioni;
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   const float alto = pannello_superiore(app, corpi, vp);
   const float y = vp->WorkPos.y + alto;
   const float laterale = pannello_laterale_finestra(azioni, app, corpi, vp, y);
   pannello_centrale(azioni, app, corpi, vp, y, laterale);
-  // 9.
+  // The panels' clicks, applied once every panel is drawn.
   applica_azioni(app, azioni);
-  // 10. Job form.
+  // Job form.
   if (app.modulo) finestra_modulo(app);
-  // 11. Settings window.
+  // Settings window.
   if (app.impostazioni_aperte) passo_impostazioni(app);
-  // 12.
+  // Confirmation of a job's removal.
   if (app.da_eliminare) dialogo_eliminazione(app);
-  // 13.
+  // The message dialog.
   if (app.messaggio) dialogo_messaggio(app);
-  // 14. Update dialog, then the install, restart and close it asked for.
+  // Update dialog, then the install, restart and close it asked for.
   aggiornamenti::passo_aggiornamento(app);
 }
 

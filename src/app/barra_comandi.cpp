@@ -111,22 +111,22 @@ float comandi(Applicazione& app, bool disegna) {
   DaDestra riga(disegna);
   const float destra = riga.sinistra();
 
-  // 1. Settings.
+  // Settings.
   {
     const TestoKarla t = testo_bottone("Impostazioni");
     const ImVec2 m = t.misura();
     riga.prossimo(ImVec2(m.x + st.FramePadding.x * 2.0f, std::max(m.y + st.FramePadding.y * 2.0f, ImGui::GetFrameHeight())));
     if (disegna && bottone(t).mostra().cliccato) app.impostazioni_aperte = true;
   }
-  // 2. Update, while one is known.
+  // Update, while one is known.
   if (const auto b = aggiornamenti::bottone_aggiornamento(app.aggiornamento)) {
     riga.passo();
     riga.prossimo(aggiornamenti::misura_bottone(*b));
     if (disegna && aggiornamenti::mostra_bottone_aggiornamento(*b)) app.aggiornamento_aperto = true;
   }
-  // 3.
+  // A gap before the map's own controls.
   riga.spazio(8.0f);
-  // 4. Labels switch: box and caption are one target, the caption painted by the text helper.
+  // Labels switch: box and caption are one target, the caption painted by the text helper.
   {
     const TestoKarla t = testo_didascalia("Etichette");
     riga.passo();
@@ -135,9 +135,9 @@ float comandi(Applicazione& app, bool disegna) {
     riga.prossimo(ImVec2(quadro + st.ItemInnerSpacing.x + m.x, quadro));
     if (disegna) casella(t, app.impostazioni.mostra_etichette);
   }
-  // 5.
+  // A gap between the labels switch and the background.
   riga.spazio(8.0f);
-  // 6. Background.
+  // Background.
   {
     riga.passo();
     riga.prossimo(ImVec2(210.0f, ImGui::GetFrameHeight()));
@@ -154,7 +154,7 @@ float comandi(Applicazione& app, bool disegna) {
       }
     }
   }
-  // 7. Caption.
+  // Caption.
   {
     const TestoKarla t = testo_didascalia("Mappa");
     riga.passo();

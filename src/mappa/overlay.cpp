@@ -202,7 +202,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
   const bool clic_mappa = m.cliccata && colpita < 0;
   const bool destro_mappa = m.cliccata_secondario && colpita < 0;
 
-  // 1. Placement clicks.
+  // Placement clicks.
   if (posizionando) {
     if (m.hovered) ImGui::SetMouseCursor(piattaforma::CURSORE_MIRINO);
     if (clic_mappa && m.puntatore) {
@@ -215,14 +215,14 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     }
   }
 
-  // 2. Right click on the empty map: remember the point.
+  // Right click on the empty map: remember the point.
   if (destro_mappa && in.posizione_menu) {
     *in.posizione_menu = m.puntatore
                              ? std::optional<mappa_widget::Posizione>(proiezione.inverti(*m.puntatore))
                              : std::nullopt;
   }
 
-  // 3. The map's context menu, opened only by a right click that no area took.
+  // The map's context menu, opened only by a right click that no area took.
   mappa_widget::RispostaMappa per_menu = m;
   per_menu.cliccata_secondario = destro_mappa;
   bool menu_aperto = false;
@@ -236,7 +236,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     ImGui::EndPopup();
   }
 
-  // 4. Search marker: not culled, the clip hides it off the map.
+  // Search marker: not culled, the clip hides it off the map.
   if (in.segnaposto) {
     const ImVec2 p = *punto_segnaposto;
     painter->AddCircle(p, 10.0f, ROSSO_SEGNAPOSTO, 0, 2.5f);
@@ -248,7 +248,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     }
   }
 
-  // 5. PINs, each with its label right after it. Their looks come first, so that the sprite
+  // PINs, each with its label right after it. Their looks come first, so that the sprite
   // pages are complete before the first PIN names one.
   static const model::Archivio senza_archivio;
   const model::Archivio& archivio = in.archivio ? *in.archivio : senza_archivio;
@@ -332,7 +332,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
 
   texture.toolkit();
 
-  // 6. Placement banner: painted only, so a click on it reaches the map.
+  // Placement banner: painted only, so a click on it reaches the map.
   if (posizionando) {
     const app::TestoKarla t = app::testo_karla(
         in.posizionamento.tag == app::ModoPosizionamento::SpostaPin ? TESTO_BANNER_SPOSTA : TESTO_BANNER_NUOVO, app::ruolo::BANNER,
@@ -343,7 +343,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     t.disegna(painter, angolo_banner(R, s));
   }
 
-  // 7. Zoom buttons.
+  // Zoom buttons.
   static const char* const SUGGERIMENTI[3] = {"Zoom avanti", "Zoom indietro", "Tutto il Vadora"};
   for (int i = 0; i < 3; ++i) {
     const ImRect q = quadrato_zoom(R, i);
@@ -376,7 +376,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     }
   }
 
-  // 8. Attribution.
+  // Attribution.
   painter->AddRectFilled(box_attr.Min, box_attr.Max, FONDO_ATTRIBUZIONE);
   testo_attr.disegna(painter, rettangolo_attribuzione(R, misura_attr).Min);
   if (passata(area_attr)) cursore_mano();

@@ -15,31 +15,29 @@ namespace mappa {
 
 // The panel's own fill (rgb(238,238,236)) is drawn by the frame; the map goes on top.
 void pannello_mappa(std::vector<app::AzioneUi>& azioni, app::Applicazione& app) {
-  // 1. The background on screen and its attribution.
+  // The background on screen and its attribution.
   const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(app.impostazioni.sfondo),
                                               ATTRIBUZIONI.size() - 1);
   const AttribuzioneSfondo& attribuzione = ATTRIBUZIONI[i];
-  // 2.
+  // What the overlay reads of the application, taken before the map moves it.
   const app::ModoPosizionamento posizionamento = app.posizionamento;
   const std::optional<std::uint64_t> selezione = app.selezione;
   const bool mostra_etichette = app.impostazioni.mostra_etichette;
-  // 3. The visible jobs by the job list's rule, in archive order, as references.
+  // The visible jobs by the job list's rule, in archive order, as references.
   std::vector<const model::Lavoro*> visibili;
   visibili.reserve(app.archivio.lavori.size());
   for (const model::Lavoro& l : app.archivio.lavori)
     if (app::lavoro_visibile(app.filtro, app.categorie_nascoste, l)) visibili.push_back(&l);
-  // 4.
   const std::optional<ricerca::RisultatoRicerca> segnaposto = app.segnaposto;
-  // 5.
   const std::string archivio_base = app.impostazioni.archivio_base;
-  // 6.
+  // The layer of that background; without it (or the services) there is no map to draw.
   mappa_widget::StratoTile* strato = app.strati[i].get();
   if (!strato || !app.servizi) return;
-  // 7. The map over the whole panel; the gestures move `memoria_mappa`.
+  // The map over the whole panel; the gestures move `memoria_mappa`.
   const mappa_widget::Mappa m =
       mappa_widget::mostra_mappa("mappa", *app.servizi, *strato, app.memoria_mappa,
                                  {model::CENTRO_REGIONE.lat, model::CENTRO_REGIONE.lon});
-  // 8. What lies on top of it, painted in the map's rectangle.
+  // What lies on top of it, painted in the map's rectangle.
   IngressiOverlay in;
   in.posizionamento = posizionamento;
   in.posizione_menu = &app.posizione_menu;
@@ -57,7 +55,7 @@ void pannello_mappa(std::vector<app::AzioneUi>& azioni, app::Applicazione& app) 
   in.servizi = app.servizi;
   in.cache = &app.cache_overlay;
   const std::vector<app::AzioneUi> nuove = disegna_mappa(ImGui::GetWindowDrawList(), m.risposta, m.proiettore, in);
-  // 9. After the actions already pushed by the other panels, in their order.
+  // After the actions already pushed by the other panels, in their order.
   azioni.insert(azioni.end(), nuove.begin(), nuove.end());
 }
 

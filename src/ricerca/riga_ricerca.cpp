@@ -50,24 +50,24 @@ float larghezza_campo(app::Applicazione& app) {
 bool invio_nel_campo() { return ImGui::IsItemDeactivated() && invio_premuto(); }
 
 void riga_ricerca(app::Applicazione& app) {
-  // 1–2. The field gives up the focus on Enter; that, and only that, searches. In a narrow
+  // The field gives up the focus on Enter; that, and only that, searches. In a narrow
   // window it is the field that gives up width, so that nothing on the row overlaps.
   ImGui::SetNextItemWidth(larghezza_campo(app));
   ImGui::InputTextWithHint("##ricerca", SUGGERIMENTO_RICERCA, &app.testo_ricerca);
   const bool invio = invio_nel_campo();
-  // 3–4. One start even when both happen in one frame.
+  // One start even when both happen in one frame.
   ImGui::SameLine();
   const bool cerca = app::bottone_scuro("Cerca").mostra().cliccato;
   if (cerca || invio)
     avvia_ricerca(app.ricevitore_ricerca, app.tipo_ricerca, app.testo_ricerca, DestinazioneRicerca::RigaRicerca,
                   ridisegno_di(app), app.parametri_ricerca);
-  // 5. After the start, so a search started now shows its spinner at once; the form's
+  // After the start, so a search started now shows its spinner at once; the form's
   // lookup shows its own.
   if (app.ricevitore_ricerca && app.tipo_ricerca == DestinazioneRicerca::RigaRicerca) {
     ImGui::SameLine();
     anteprime::spinner(ridisegno_di(app));
   }
-  // 6. The marker's buttons.
+  // The marker's buttons.
   if (app.segnaposto) {
     ImGui::SameLine();
     if (app::bottone(app::testo_bottone("+ Aggiungi lavoro qui")).mostra().cliccato) {
@@ -79,7 +79,7 @@ void riga_ricerca(app::Applicazione& app) {
     app::testo_al_passaggio("Togli segnaposto");
     if (togli) app.segnaposto.reset();
   }
-  // 7. The commands of the top bar take the rest of the row, from the right end.
+  // The commands of the top bar take the rest of the row, from the right end.
   ImGui::SameLine();
   app::barra_comandi(app);
 }
