@@ -11,6 +11,7 @@
 
 #include "anteprime/vista.h"
 #include "app/campo_simbolo.h"
+#include "app/didascalia.h"
 #include "app/griglia.h"
 #include "app/stile.h"
 #include "app/versione.h"
@@ -147,7 +148,7 @@ void finestra_aggiornamento(const StatoAggiornamento& stato, RichiesteAggiorname
 }
 
 void riga_repository(std::string& repo) {
-  app::etichetta(testo_karla("Repository", app::ruolo::DIDASCALIA, app::GRIGIO));
+  app::didascalia(testo_karla("Repository", app::ruolo::DIDASCALIA, app::GRIGIO));
   ImGui::SameLine();
   ImGui::SetNextItemWidth(330.0f);
   ImGui::InputText("##repo_aggiornamenti", &repo);

@@ -225,6 +225,8 @@ TEST_F(Sezione, RigheFisse) {
     if (e.etichetta == "##repo_aggiornamenti") {
       campo = true;
       EXPECT_FLOAT_EQ(e.max.x - e.min.x, 330.0f);
+      // The caption stands level with the field, on its middle.
+      EXPECT_NEAR(rep->centro().y, e.centro().y, 1.0f);
     }
   }
   EXPECT_TRUE(campo);
