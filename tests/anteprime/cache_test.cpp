@@ -81,6 +81,9 @@ TEST_F(Caricamento, CartellaSenzaNomeGiustoNonDaNulla) {
 }
 
 TEST_F(Caricamento, CollegamentoSeguito) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
+#endif
   t.scrivi("vera.png", png(tinta(30, 30, ROSSO)));
   fs::create_directories(t / "lavoro");
   fs::create_symlink(t / "vera.png", t / "lavoro/anteprima.png");
@@ -264,6 +267,9 @@ TEST_F(Cache, RisultatoNuovoSostituisceEdLiberaIlVecchio) {
 }
 
 TEST_F(Cache, NomeTextureConUtf8NonValido) {
+#ifdef _WIN32
+  GTEST_SKIP() << "file names are UTF-16 there: no invalid byte can reach a name (lone surrogates: test_piattaforma)";
+#endif
   const std::string p = t.scrivi("citt\xE0.png", png(tinta(8, 8, ROSSO)));  // Latin-1 byte in the name
   richiedi_anteprima(cache, p, ridisegno);
   esegui_tutti();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "piattaforma/cartelle.h"
 #include "support/cartella_prova.h"
 
 namespace prova_app {
@@ -19,7 +20,14 @@ class UtenteProva {
     imposta("HOME", radice_);
     imposta("XDG_CONFIG_HOME", radice_ / "config");
     imposta("XDG_CACHE_HOME", radice_ / "cache");
+#ifdef _WIN32
+    // Windows takes the known folders from the user's profile, not from HOME.
+    piattaforma::sostituisci_cartelle_note(radice_ / "config", radice_ / "cache");
+#endif
   }
+#ifdef _WIN32
+  ~UtenteProva() { piattaforma::ripristina_cartelle_note(); }
+#endif
   UtenteProva(const UtenteProva&) = delete;
   UtenteProva& operator=(const UtenteProva&) = delete;
 
@@ -28,7 +36,13 @@ class UtenteProva {
   std::filesystem::path file_impostazioni() const { return cartella_impostazioni() / "impostazioni.json"; }
 
  private:
-  static void imposta(const char* nome, const std::filesystem::path& p) { ::setenv(nome, p.c_str(), 1); }
+  static void imposta(const char* nome, const std::filesystem::path& p) {
+#ifdef _WIN32
+    _wputenv_s(std::filesystem::path(nome).c_str(), p.c_str());
+#else
+    ::setenv(nome, p.c_str(), 1);
+#endif
+  }
   prova::CartellaProva cartella_;
   const std::filesystem::path radice_ = cartella_.percorso();
 };
