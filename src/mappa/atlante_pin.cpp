@@ -145,6 +145,7 @@ std::size_t AtlantePin::HashChiave::operator()(const Chiave& k) const noexcept {
 void AtlantePin::svuota() {
   pagine_.clear();
   aspetti_.clear();
+  righe_.clear();
   indice_.clear();
 }
 
@@ -220,6 +221,46 @@ bool AtlantePin::rasterizza(const ImDrawList* painter, ImU32 colore, std::string
   out.uv1 = ImVec2(static_cast<float>(cx + w) / lp, static_cast<float>(cy + h) / lp);
   out.da_punta = ImVec2(static_cast<float>(x0) / scala_ - origine, static_cast<float>(y0) / scala_ - origine);
   out.misura = ImVec2(static_cast<float>(w) / scala_, static_cast<float>(h) / scala_);
+  // Each row's painted extent and its longest opaque run. A pixel counts as opaque only
+  // with its four neighbours opaque too: at an edge, filtering may let a trace through.
+  const int o = static_cast<int>(std::lround(origine * scala_));
+  const auto alfa = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return static_cast<int>(pixel[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3]);
+  };
+  const int dx = x0 - o;
+  std::vector<Riga> righe;
+  int prima = -1, ultima = -1;  // painted rows
+  for (int y = 0; y < h; ++y) {
+    Riga r{-1, -1, 0, 0};
+    int inizio = -1;
+    for (int x = 0; x < w; ++x) {
+      if (alfa(x, y) > 0) {
+        if (r.x0 < 0) r.x0 = x;
+        r.x1 = x + 1;
+      }
+      const bool pieno = alfa(x, y) == 255 && alfa(x - 1, y) == 255 && alfa(x + 1, y) == 255 &&
+                         alfa(x, y - 1) == 255 && alfa(x, y + 1) == 255;
+      if (pieno && inizio < 0) inizio = x;
+      if ((!pieno || x == w - 1) && inizio >= 0) {
+        const int fine = pieno ? x + 1 : x;
+        if (fine - inizio > r.o1 - r.o0) r = {r.x0, r.x1, inizio, fine};
+        inizio = -1;
+      }
+    }
+    if (r.x0 < 0) {
+      r = {0, 0, 0, 0};
+    } else {
+      if (prima < 0) prima = y;
+      ultima = y;
+      r = {r.x0 + dx, r.x1 + dx, r.o1 > r.o0 ? r.o0 + dx : 0, r.o1 > r.o0 ? r.o1 + dx : 0};
+    }
+    righe.push_back(r);
+  }
+  out.prima_riga = static_cast<int>(righe_.size());
+  out.n_righe = prima < 0 ? 0 : ultima + 1 - prima;
+  out.dy = y0 - o + std::max(prima, 0);
+  if (prima >= 0) righe_.insert(righe_.end(), righe.begin() + prima, righe.begin() + ultima + 1);
   return true;
 }
 
@@ -246,6 +287,27 @@ void AtlantePin::carica(piattaforma::ServiziUi& servizi) {
 ImTextureID AtlantePin::texture(int aspetto) const {
   const Pagina& p = pagine_[static_cast<std::size_t>(aspetti_[static_cast<std::size_t>(aspetto)].pagina)];
   return p.texture ? p.texture->id() : ImTextureID{};
+}
+
+bool AtlantePin::coperto(const Copertura& c, int aspetto, float x, float y) const {
+  const Aspetto& a = aspetti_[static_cast<std::size_t>(aspetto)];
+  const int sx = static_cast<int>(std::round(x * scala_)), sy = static_cast<int>(std::round(y * scala_)) + a.dy;
+  // The bottom row (shadow) and the top one first: where a PIN that shows usually shows.
+  for (int k = 0; k < a.n_righe; ++k) {
+    const int i = k == 0 ? a.n_righe - 1 : k - 1;
+    const Riga& r = righe_[static_cast<std::size_t>(a.prima_riga + i)];
+    if (r.x1 > r.x0 && !c.riga_coperta(sy + i, r.x0 + sx, r.x1 + sx)) return false;
+  }
+  return true;
+}
+
+void AtlantePin::copri(Copertura& c, int aspetto, float x, float y) const {
+  const Aspetto& a = aspetti_[static_cast<std::size_t>(aspetto)];
+  const int sx = static_cast<int>(std::round(x * scala_)), sy = static_cast<int>(std::round(y * scala_)) + a.dy;
+  for (int i = 0; i < a.n_righe; ++i) {
+    const Riga& r = righe_[static_cast<std::size_t>(a.prima_riga + i)];
+    if (r.o1 > r.o0) c.copri_riga(sy + i, r.o0 + sx, r.o1 + sx);
+  }
 }
 
 void AtlantePin::disegna(ImDrawList* painter, int aspetto, float x, float y) const {

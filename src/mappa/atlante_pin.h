@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mappa/copertura.h"
 #include "piattaforma/servizi_ui.h"
 
 namespace mappa {
@@ -25,6 +26,8 @@ class AtlantePin {
     ImVec2 uv0, uv1;
     ImVec2 da_punta;   // quad's top-left corner from the tip, logical pixels
     ImVec2 misura;     // quad's size, logical pixels
+    // Its rows of device pixels, from the tip snapped to the grid: righe[prima_riga, +n).
+    int prima_riga = 0, n_righe = 0, dy = 0;
   };
 
   // At the start of a frame: forgets every look when the display scale or the font
@@ -44,6 +47,10 @@ class AtlantePin {
   // One quad for the look `aspetto` with its tip at (x, y), in the painter's current
   // texture when that is the look's page (no switch of draw command), else in its own.
   void disegna(ImDrawList* painter, int aspetto, float x, float y) const;
+  // For disegna with the same arguments: whether every pixel it would paint is covered in
+  // `c`; and marking in `c` the pixels it paints opaque.
+  bool coperto(const Copertura& c, int aspetto, float x, float y) const;
+  void copri(Copertura& c, int aspetto, float x, float y) const;
 
   std::size_t aspetti() const { return aspetti_.size(); }
   std::size_t pagine() const { return pagine_.size(); }
@@ -52,6 +59,11 @@ class AtlantePin {
   static constexpr std::size_t PAGINE_MASSIME = 16;
 
  private:
+  // One row of a look, device pixels from the tip: [x0, x1) painted at all, [o0, o1) opaque
+  // with opaque neighbours (empty when none).
+  struct Riga {
+    int x0, x1, o0, o1;
+  };
   struct Pagina {
     std::vector<std::uint8_t> rgba;  // LATO_PAGINA squared, straight alpha
     piattaforma::TexturePtr texture;
@@ -76,6 +88,7 @@ class AtlantePin {
   const void* pixel_font_ = nullptr;
   std::vector<Pagina> pagine_;
   std::vector<Aspetto> aspetti_;
+  std::vector<Riga> righe_;
   std::unordered_map<Chiave, int, HashChiave> indice_;
 };
 

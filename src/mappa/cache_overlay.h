@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "mappa/atlante_pin.h"
+#include "mappa/copertura.h"
 #include "mappa/widget/proiezione.h"
 
 namespace mappa {
@@ -16,6 +17,7 @@ struct CacheOverlay {
     bool pronto = false;
   };
   std::vector<Mondo> mondo;  // by index in the archive's job list
+  Copertura copertura;       // the frame's, kept for its memory
 };
 
 }  // namespace mappa

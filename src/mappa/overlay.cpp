@@ -45,6 +45,7 @@ struct PinDelFrame {
   std::size_t area = 0;
   int aspetto = -1;  // sprite look; -1: painted as vectors
   const model::Categoria* categoria = nullptr;
+  bool coperto = false;  // every pixel under opaque sprites drawn after it: not drawn
 };
 
 // The looks of the frame's PINs that take colour and symbol from their category, by
@@ -273,6 +274,28 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
       if (memo) *memo = f.aspetto;
     }
     atlante->carica(*in.servizi);
+    // From the top down: a sprite whose every pixel lies under the opaque middles of the
+    // sprites drawn after it would not show, and is left out. Only its drawing: its area,
+    // hover, tooltip and menu stay.
+    const float s = ImGui::GetIO().DisplayFramebufferScale.x;
+    const ImVec2 cmin = painter->GetClipRectMin(), cmax = painter->GetClipRectMax();
+    Copertura& copertura = in.cache->copertura;
+    copertura.inizia({static_cast<int>(std::floor(cmin.x * s)), static_cast<int>(std::floor(cmin.y * s)),
+                      static_cast<int>(std::ceil(cmax.x * s)), static_cast<int>(std::ceil(cmax.y * s))});
+    // It pays only where PINs crowd: after a first stretch that hid none, the rest are
+    // drawn without asking.
+    constexpr std::size_t PROVA = 1500;
+    std::size_t visti = 0, nascosti = 0;
+    for (auto it = pin.rbegin(); it != pin.rend(); ++it) {
+      if (it->aspetto < 0 || !atlante->texture(it->aspetto)) continue;
+      if (++visti > PROVA && nascosti == 0) break;
+      if (atlante->coperto(copertura, it->aspetto, it->punta.x, it->punta.y)) {
+        it->coperto = true;
+        ++nascosti;
+      } else {
+        atlante->copri(copertura, it->aspetto, it->punta.x, it->punta.y);
+      }
+    }
   }
   const bool segnala = app::testi_osservati();
   // Only while a menu is open at this level can it be one of the PINs'.
@@ -286,8 +309,10 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     const bool sopra = passata(f.area);
     const bool evidenziato = selezionato || sopra;
     if (f.aspetto >= 0) {
-      texture.sprite(atlante->texture(f.aspetto));
-      atlante->disegna(painter, f.aspetto, p.x, p.y);
+      if (!f.coperto) {
+        texture.sprite(atlante->texture(f.aspetto));
+        atlante->disegna(painter, f.aspetto, p.x, p.y);
+      }
       if (segnala) {
         const ImU32 colore = colore_rgb(l.colore ? *l.colore : cat.colore);
         const std::string_view simbolo = l.simbolo ? std::string_view(*l.simbolo) : std::string_view(cat.simbolo);

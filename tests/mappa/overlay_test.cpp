@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mappa/cache_overlay.h"
 #include "mappa/geometria_overlay.h"
 #include "mappa/widget/mappa.h"
 #include "mappa/widget/strato.h"
@@ -57,6 +58,21 @@ class Overlay : public ::testing::Test {
     ImGui::PopStyleVar();
     mappa_widget::Mappa m = mappa_widget::mostra_mappa("mappa", d.servizi(), *strato, memoria, CENTRO);
     proiettore = m.proiettore;
+    if (riferimento) {
+      // Every job's sprite, bottom to top, with nothing left out.
+      ImDrawList* dl = ImGui::GetWindowDrawList();
+      atlante_riferimento.inizia_frame(dl, 1.0f);
+      std::vector<int> aspetti;
+      for (std::size_t i = 0; i < archivio.lavori.size(); ++i)
+        aspetti.push_back(atlante_riferimento.prepara(dl, IM_COL32(207, 46, 46, 255), "", false));
+      atlante_riferimento.carica(d.servizi());
+      for (std::size_t i = 0; i < aspetti.size(); ++i) {
+        const ImVec2 p = proiettore.proietta({archivio.lavori[i].lat, archivio.lavori[i].lon});
+        atlante_riferimento.disegna(dl, aspetti[i], p.x, p.y);
+      }
+      ImGui::End();
+      return;
+    }
     visibili.clear();
     for (const model::Lavoro& l : archivio.lavori) visibili.push_back(&l);
     mappa::IngressiOverlay in;
@@ -70,6 +86,7 @@ class Overlay : public ::testing::Test {
     in.attribuzione = "\xC2\xA9 swisstopo";
     in.link_attribuzione = "https://www.swisstopo.admin.ch/";
     in.servizi = &d.servizi();
+    in.cache = cache;
     const auto nuove = mappa::disegna_mappa(ImGui::GetWindowDrawList(), m.risposta, m.proiettore, in);
     azioni.insert(azioni.end(), nuove.begin(), nuove.end());
     ImGui::End();
@@ -109,6 +126,9 @@ class Overlay : public ::testing::Test {
   std::optional<std::uint64_t> selezione;
   bool etichette = true;
   std::vector<AzioneUi> azioni;
+  mappa::CacheOverlay* cache = nullptr;  // set: PINs as sprites
+  bool riferimento = false;
+  mappa::AtlantePin atlante_riferimento;
 };
 
 TEST_F(Overlay, ClicDiPosizionamentoNeiDueModiEBanner) {
@@ -437,6 +457,53 @@ TEST_F(Overlay, ColoreESimboloPropriODellaCategoria) {
   }
   EXPECT_TRUE(blu);
   EXPECT_TRUE(giallo_b);
+}
+
+// Hundreds of PINs within a few pixels of each other: those wholly under the ones drawn
+// after them are not drawn, and the picture is that of every PIN drawn.
+TEST_F(Overlay, PinDelTuttoCopertiNonDisegnatiStessaImmagine) {
+  memoria.imposta_zoom(12.0);
+  etichette = false;
+  mappa::CacheOverlay c;
+  cache = &c;
+  d.campionamento_lineare(true);
+  d.frame();
+  // A 20 x 20 lattice 1.5 pixels apart in a shuffled order, as an archive's jobs come; tips
+  // a quarter pixel off the grid, so that both ways of projecting round alike.
+  std::vector<int> ordine(400);
+  for (int i = 0; i < 400; ++i) ordine[static_cast<std::size_t>(i)] = i;
+  std::shuffle(ordine.begin(), ordine.end(), std::mt19937(3));
+  for (int i : ordine)
+    lavoro_in(ImVec2(480.25f + static_cast<float>(i % 20) * 1.5f, 330.25f + static_cast<float>(i / 20) * 1.5f),
+              static_cast<std::uint64_t>(i + 1), "L" + std::to_string(i));
+  lavoro_in(ImVec2(700.25f, 330.25f), 1000, "Solo");
+  d.frame();
+  ASSERT_GT(c.atlante.aspetti(), 0u);
+  const ImTextureID pagina = c.atlante.texture(0);
+  int triangoli_sprite = 0;
+  for (const auto& t : d.triangoli())
+    if (t.texture == pagina) ++triangoli_sprite;
+  EXPECT_LT(triangoli_sprite / 2, 300) << "PINs under others still drawn";
+  EXPECT_GE(triangoli_sprite / 2, 21);  // the front row and the lone one at least
+
+  auto pixel = [&] {
+    std::vector<ImU32> v;
+    for (int y = 280; y < 370; ++y)
+      for (int x = 440; x < 740; ++x) v.push_back(d.colore_in(ImVec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
+    return v;
+  };
+  const std::vector<ImU32> con_tagli = pixel();
+  riferimento = true;
+  d.frame();
+  const std::vector<ImU32> tutti = pixel();
+  ASSERT_EQ(con_tagli.size(), tutti.size());
+  int diversi = 0, dipinti = 0;
+  for (std::size_t k = 0; k < tutti.size(); ++k) {
+    if (con_tagli[k] != tutti[k]) ++diversi;
+    if (tutti[k] != tutti[0]) ++dipinti;
+  }
+  EXPECT_GT(dipinti, 2000);  // the cluster is there
+  EXPECT_EQ(diversi, 0);
 }
 
 TEST_F(Overlay, SenzaLavoriRestanoPulsantiEAttribuzione) {
