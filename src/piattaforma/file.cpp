@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -294,6 +295,24 @@ Esito scrivi_atomico(const fs::path& destinazione, std::string_view contenuto,
 
 #else  // POSIX
 
+namespace {
+
+// Room for a large file, asking for huge pages where the system has them: filling the
+// buffer then takes a few page faults instead of one per 4 KiB, a large part of a load.
+void riserva_per_file(std::string& s, std::size_t n) {
+  s.reserve(n);
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t grande = std::uintptr_t{2} << 20;
+  if (n < 2 * grande) return;
+  const auto da = reinterpret_cast<std::uintptr_t>(s.data());
+  const std::uintptr_t inizio = (da + grande - 1) & ~(grande - 1);
+  const std::uintptr_t fine = (da + n) & ~(grande - 1);
+  if (fine > inizio) (void)::madvise(reinterpret_cast<void*>(inizio), fine - inizio, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
+
 std::string testo_errore_os(int codice) {
   return std::system_category().message(codice) + " (os error " + std::to_string(codice) + ")";
 }
@@ -371,6 +390,7 @@ Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
   try {
     // The whole file in one read; one byte more shows the end (or a file still growing).
     std::size_t atteso = static_cast<std::size_t>(st.st_size);
+    riserva_per_file(l.contenuto, atteso + 1);
     l.contenuto.resize(atteso + 1);
     std::size_t letti = 0;
     for (;;) {

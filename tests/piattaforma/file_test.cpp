@@ -71,6 +71,14 @@ TEST_F(Cartella, LetturaDistingueIlFileMancante) {
   const auto l = leggi_file(scrivi("a.json", std::string("ab\0c", 4)));
   EXPECT_EQ(l.esito, Lettura::Letto);
   EXPECT_EQ(l.contenuto, std::string("ab\0c", 4));
+  // Sizes around the buffer's large-page boundaries read back whole.
+  for (const std::size_t n : {std::size_t{4} << 20, (std::size_t{4} << 20) - 1, (std::size_t{9} << 20) + 7}) {
+    std::string grande(n, '\0');
+    for (std::size_t k = 0; k < n; ++k) grande[k] = static_cast<char>('a' + (k * 7 + k / 4096) % 26);
+    const auto g = leggi_file(scrivi("grande.json", grande));
+    EXPECT_EQ(g.esito, Lettura::Letto) << n;
+    EXPECT_TRUE(g.contenuto == grande) << n;
+  }
 
   // A folder where a file is expected, a file where a folder is expected: other errors.
   fs::create_directory(dir_ / "cartella");
