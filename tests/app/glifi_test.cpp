@@ -9,6 +9,7 @@
 #include "app/stile.h"
 #include "app/testo.h"
 #include "app/taglio.h"
+#include "piattaforma/finestra/ganci/ganci_imgui.h"
 #include "support/ui/driver.h"
 
 using namespace app;
@@ -159,4 +160,18 @@ TEST(Glifi, OgniDimensioneDisegnataECotta) {
     EXPECT_NE(faccia(s * SCALA_PIN_EVIDENZIATO, false), nullptr) << s;
   }
   EXPECT_EQ(faccia(16.9f, false), nullptr);
+}
+
+// A glyph rasterised while a frame is built tells the window to upload the atlas again; one
+// already there does not.
+TEST(Glifi, UnGlifoNuovoChiedeDiRicaricareLAtlante) {
+  test_ui::atlante_condiviso();
+  FontTesto* f = font_karla(ruolo::SIMBOLO_SCELTA.dimensione, true);
+  ASSERT_NE(f, nullptr);
+  const unsigned prima = piattaforma::revisione_atlante();
+  EXPECT_TRUE(f->glifo(U'\u042F').inchiostro);  // Я
+  const unsigned dopo = piattaforma::revisione_atlante();
+  EXPECT_NE(dopo, prima);
+  f->glifo(U'\u042F');
+  EXPECT_EQ(piattaforma::revisione_atlante(), dopo);
 }
