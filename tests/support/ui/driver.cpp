@@ -85,12 +85,25 @@ struct Driver::Osservatori : piattaforma::OsservatoreElementi, app::OsservatoreT
   }
 };
 
-Driver::Driver(ImVec2 dimensione)
+Driver::Driver(ImVec2 dimensione) : Driver(dimensione, 1.0f) {}
+
+Driver::Driver(ImVec2 dimensione, float densita)
     : dim_(dimensione),
       adesso_(std::make_shared<Orologio::time_point>(Orologio::time_point(std::chrono::hours(1000)))),
       oss_(std::make_unique<Osservatori>()) {
   oss_->d = this;
-  ctx_ = ImGui::CreateContext(atlante_condiviso());
+  densita_ = densita > 0.0f ? densita : 1.0f;
+  ImFontAtlas* atlante = atlante_condiviso();
+  if (densita_ != 1.0f) {
+    atlante_proprio_ = std::make_unique<ImFontAtlas>();
+    app::carica_font(*atlante_proprio_, densita_);
+    unsigned char* px = nullptr;
+    int w = 0, h = 0;
+    atlante_proprio_->GetTexDataAsRGBA32(&px, &w, &h);
+    atlante_proprio_->SetTexID(reinterpret_cast<ImTextureID>(ID_ATLANTE));
+    atlante = atlante_proprio_.get();
+  }
+  ctx_ = ImGui::CreateContext(atlante);
   ImGui::SetCurrentContext(ctx_);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
@@ -111,6 +124,15 @@ Driver::~Driver() {
   app::osserva_testi(nullptr);
   piattaforma::osserva_elementi(ctx_, nullptr);
   ImGui::DestroyContext(ctx_);
+  // The fonts of the other drivers are those of the shared atlas again.
+  if (atlante_proprio_) {
+    ImFontAtlas* a = atlante_condiviso();
+    app::carica_font(*a, 1.0f);
+    unsigned char* px = nullptr;
+    int w = 0, h = 0;
+    a->GetTexDataAsRGBA32(&px, &w, &h);
+    a->SetTexID(reinterpret_cast<ImTextureID>(ID_ATLANTE));
+  }
 }
 
 std::function<Orologio::time_point()> Driver::orologio() const {
@@ -121,6 +143,7 @@ std::function<Orologio::time_point()> Driver::orologio() const {
 void Driver::applica_input() {
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = dim_;
+  io.DisplayFramebufferScale = ImVec2(densita_, densita_);
   const auto t = *adesso_;
   float dt = primo_frame_ ? 1.0f / 60.0f : std::chrono::duration<float>(t - ultimo_frame_).count();
   io.DeltaTime = dt > 1e-4f ? dt : 1.0f / 60.0f;

@@ -92,6 +92,9 @@ struct Rettangolo {
 class Driver {
  public:
   explicit Driver(ImVec2 dimensione = ImVec2(1280, 820));
+  // A display of `densita` pixels per logical point (a high-DPI screen): fonts baked for it
+  // in an atlas of this driver's own, and the toolkit's framebuffer scale set to it.
+  Driver(ImVec2 dimensione, float densita);
   ~Driver();
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;
@@ -199,6 +202,8 @@ class Driver {
   void raccogli();
 
   ServiziFinti servizi_;
+  std::unique_ptr<ImFontAtlas> atlante_proprio_;
+  float densita_ = 1.0f;
   ImGuiContext* ctx_ = nullptr;
   ImVec2 dim_;
   std::shared_ptr<Orologio::time_point> adesso_;
