@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Smoke test of vadora-lavori.exe under Wine: it starts with prepared settings in the
-# prefix's roaming folder, draws its window on a private X server, is closed as a window
-# manager closes it, and has written the map view into "impostazioni.json".
+# prefix's roaming folder, draws its window on a private X server, writes the map view
+# into "impostazioni.json" when told that the session ends (tests/fumo/fine_sessione.c),
+# and again when it is closed as a window manager closes it.
 #   ML_FUMO_SCHERMATA=FILE.png  also keeps a screenshot of the window (ImageMagick)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +23,7 @@ fine() {
 trap fine EXIT
 
 cc -O1 -o "$lavoro/chiudi_finestra" tests/fumo/chiudi_finestra.c -lX11
+x86_64-w64-mingw32-gcc-posix -municode -O1 -o "$lavoro/fine_sessione.exe" tests/fumo/fine_sessione.c
 
 # A private X server on a display number it picks itself.
 exec 8> "$lavoro/display"
@@ -52,6 +54,19 @@ fi
 # A moment for the first frames.
 sleep 2
 if [ -n "${ML_FUMO_SCHERMATA:-}" ]; then import -window root "$ML_FUMO_SCHERMATA" || true; fi
+# The session ends (a logoff): the window agrees and the exit hook writes the map view at
+# once, since the program may not run again afterwards.
+if ! ML_WINE_TIMEOUT=60 bash scripts/wine-esegui.sh "$lavoro/fine_sessione.exe" "Mappa lavori" >>"$lavoro/uscita.txt" 2>&1; then
+  echo "fumo-windows: FAILED: the window did not take the end of the session" >&2
+  cat "$lavoro/uscita.txt" >&2
+  exit 1
+fi
+if ! grep -qF '"ultimo_zoom": 9' "$impostazioni"; then
+  echo "fumo-windows: FAILED: the end of the session did not write the map view:" >&2
+  cat "$impostazioni" >&2
+  exit 1
+fi
+rm -f "$impostazioni"
 "$lavoro/chiudi_finestra" "$TITOLO" 10
 esito=0
 wait "$programma" || esito=$?
