@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 
 #include "immagini/immagine.h"
 #include "model/archivio.h"
@@ -18,11 +19,24 @@ namespace anteprime {
 // Side of the square every preview is fitted into (small pictures are enlarged).
 inline constexpr int LATO_ANTEPRIMA = 360;
 
-enum class TipoAnteprima { Caricamento, Pronta, Fallita };
-
 struct StatoAnteprima {
-  TipoAnteprima tipo = TipoAnteprima::Caricamento;
-  piattaforma::TexturePtr texture;  // only when Pronta; dropping the last handle frees it
+  struct Caricamento {};
+  struct Pronta {
+    piattaforma::TexturePtr texture;  // dropping the last handle frees it
+  };
+  struct Fallita {};
+  using Variante = std::variant<Caricamento, Pronta, Fallita>;
+
+  Variante v;
+
+  template <typename T>
+  bool e() const {
+    return std::holds_alternative<T>(v);
+  }
+  template <typename T>
+  const T* se() const {
+    return std::get_if<T>(&v);
+  }
 };
 
 // The message of a loader: the path exactly as requested, and the picture when one was

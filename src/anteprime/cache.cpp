@@ -56,7 +56,7 @@ StatoAnteprima richiedi_anteprima(CacheAnteprime& cache, const std::string& perc
     lavoratore_anteprime(std::move(percorso), std::move(m), std::move(ridisegno));
   };
   // Without a thread there will be no result: the entry fails rather than loading forever.
-  if (!cache.avvia_(std::move(corpo))) it->second.tipo = TipoAnteprima::Fallita;
+  if (!cache.avvia_(std::move(corpo))) it->second.v = StatoAnteprima::Fallita{};
   return it->second;
 }
 
@@ -66,12 +66,12 @@ void dimentica_anteprima(CacheAnteprime& cache, std::string_view percorso) {
 
 void ricevi_anteprime(CacheAnteprime& cache, piattaforma::ServiziUi& servizi) {
   while (auto r = cache.ricevitore_.prova_ricevi()) {
-    StatoAnteprima s{TipoAnteprima::Fallita, nullptr};
+    StatoAnteprima s{StatoAnteprima::Fallita{}};
     if (r->immagine && r->immagine->larghezza > 0 && r->immagine->altezza > 0) {
       const immagini::Immagine& img = *r->immagine;
-      s.texture = servizi.crea_texture("anteprima:" + testo::utf8_sostituito(r->percorso), img.larghezza, img.altezza,
-                                       img.rgba.data());
-      if (s.texture) s.tipo = TipoAnteprima::Pronta;
+      if (auto t = servizi.crea_texture("anteprima:" + testo::utf8_sostituito(r->percorso), img.larghezza,
+                                        img.altezza, img.rgba.data()))
+        s.v = StatoAnteprima::Pronta{std::move(t)};
     }
     // Also for a path forgotten or cleared meanwhile: the late result recreates it.
     cache.voci_.insert_or_assign(chiave_percorso(r->percorso), std::move(s));

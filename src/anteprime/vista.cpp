@@ -9,9 +9,8 @@
 namespace anteprime {
 namespace {
 
-void immagine(const StatoAnteprima& s, ImVec2 massimo) {
-  if (!s.texture) return;
-  ImGui::Image(s.texture->id(), misura_mostrata(s.texture->larghezza(), s.texture->altezza(), massimo));
+void immagine(const StatoAnteprima::Pronta& p, ImVec2 massimo) {
+  ImGui::Image(p.texture->id(), misura_mostrata(p.texture->larghezza(), p.texture->altezza(), massimo));
 }
 
 }  // namespace
@@ -55,22 +54,17 @@ void anteprima_tooltip(CacheAnteprime& cache, const std::optional<std::string>& 
                        const piattaforma::Ridisegno& ridisegno) {
   if (!sorgente) return;
   const StatoAnteprima s = richiedi_anteprima(cache, *sorgente, ridisegno);
-  switch (s.tipo) {
-    case TipoAnteprima::Caricamento: riga_carico_anteprima(ridisegno); break;
-    case TipoAnteprima::Pronta: immagine(s, MASSIMO_TOOLTIP); break;
-    case TipoAnteprima::Fallita: break;
-  }
+  if (s.e<StatoAnteprima::Caricamento>()) riga_carico_anteprima(ridisegno);
+  else if (const auto* p = s.se<StatoAnteprima::Pronta>()) immagine(*p, MASSIMO_TOOLTIP);
 }
 
 void anteprima_modulo(CacheAnteprime& cache, const std::optional<std::string>& sorgente,
                       const piattaforma::Ridisegno& ridisegno) {
   if (!sorgente) return;
   const StatoAnteprima s = richiedi_anteprima(cache, *sorgente, ridisegno);
-  switch (s.tipo) {
-    case TipoAnteprima::Caricamento: spinner(ridisegno); break;
-    case TipoAnteprima::Pronta: immagine(s, MASSIMO_MODULO); break;
-    case TipoAnteprima::Fallita: app::suggerimento_str("Nessuna immagine"); break;
-  }
+  if (s.e<StatoAnteprima::Caricamento>()) spinner(ridisegno);
+  else if (const auto* p = s.se<StatoAnteprima::Pronta>()) immagine(*p, MASSIMO_MODULO);
+  else app::suggerimento_str("Nessuna immagine");
 }
 
 void anteprima_tooltip(CacheAnteprime& cache, std::string_view archivio_base, const model::Lavoro& lavoro,

@@ -64,11 +64,11 @@ TEST_F(AppAnteprime, IlFramePrendeIRisultatiComeTexture) {
   const std::string p = t.scrivi("a.png", fissaggi::png(fissaggi::tinta(36, 27, {1, 2, 3, 255})));
   richiedi_anteprima(app->cache_anteprime, p, d.servizi().ridisegno());
   d.frame();
-  EXPECT_EQ(app->cache_anteprime.cerca(p)->tipo, TipoAnteprima::Caricamento);
+  EXPECT_TRUE(app->cache_anteprime.cerca(p)->e<StatoAnteprima::Caricamento>());
   ASSERT_EQ(in_attesa.size(), 1u);
   carica();
   d.frame();
-  ASSERT_EQ(app->cache_anteprime.cerca(p)->tipo, TipoAnteprima::Pronta);
+  ASSERT_TRUE(app->cache_anteprime.cerca(p)->e<StatoAnteprima::Pronta>());
   auto vive = d.servizi().texture_vive();
   ASSERT_EQ(vive.size(), 1u);
   EXPECT_EQ(vive[0], "anteprima:" + p);
@@ -113,7 +113,7 @@ TEST_F(AppAnteprime, SceltaDellImmagineESalvataggioDimenticano) {
   ASSERT_EQ(in_attesa.size(), 1u);
   carica();
   d.frames(2);
-  ASSERT_EQ(app->cache_anteprime.cerca(sorgente)->tipo, TipoAnteprima::Pronta);
+  ASSERT_TRUE(app->cache_anteprime.cerca(sorgente)->e<StatoAnteprima::Pronta>());
 
   // Saving forgets the saved job's preview, freeing its texture.
   ASSERT_TRUE(d.clicca("Salva"));

@@ -159,21 +159,24 @@ TEST_F(Cache, StessoPercorsoUnSoloLoader) {
   const std::string p = t.scrivi("lavoro/anteprima.png", png(tinta(360, 270, ROSSO)));
   const std::string cartella = (t / "lavoro").string();
   // The tooltip and the form ask for the same folder, spelled a little differently.
-  EXPECT_EQ(richiedi_anteprima(cache, cartella, ridisegno).tipo, TipoAnteprima::Caricamento);
-  EXPECT_EQ(richiedi_anteprima(cache, cartella + "/./", ridisegno).tipo, TipoAnteprima::Caricamento);
-  EXPECT_EQ(richiedi_anteprima(cache, cartella, ridisegno).tipo, TipoAnteprima::Caricamento);
+  EXPECT_TRUE(richiedi_anteprima(cache, cartella, ridisegno).e<StatoAnteprima::Caricamento>());
+  EXPECT_TRUE(richiedi_anteprima(cache, cartella + "/./", ridisegno).e<StatoAnteprima::Caricamento>());
+  EXPECT_TRUE(richiedi_anteprima(cache, cartella, ridisegno).e<StatoAnteprima::Caricamento>());
   EXPECT_EQ(in_attesa.size(), 1u);
   EXPECT_EQ(cache.size(), 1u);
 
   esegui_tutti();
   ricevi_anteprime(cache, servizi);
-  auto s = richiedi_anteprima(cache, cartella, ridisegno);
-  ASSERT_EQ(s.tipo, TipoAnteprima::Pronta);
-  ASSERT_TRUE(s.texture);
-  EXPECT_EQ(s.texture->nome(), "anteprima:" + cartella);
-  EXPECT_EQ(s.texture->larghezza(), 360);
-  EXPECT_EQ(s.texture->altezza(), 270);
-  EXPECT_EQ(richiedi_anteprima(cache, cartella + "//", ridisegno).texture, s.texture);
+  const auto stato = richiedi_anteprima(cache, cartella, ridisegno);
+  const auto* s = stato.se<StatoAnteprima::Pronta>();
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->texture);
+  EXPECT_EQ(s->texture->nome(), "anteprima:" + cartella);
+  EXPECT_EQ(s->texture->larghezza(), 360);
+  EXPECT_EQ(s->texture->altezza(), 270);
+  const auto ancora = richiedi_anteprima(cache, cartella + "//", ridisegno);
+  ASSERT_TRUE(ancora.e<StatoAnteprima::Pronta>());
+  EXPECT_EQ(ancora.se<StatoAnteprima::Pronta>()->texture, s->texture);
   EXPECT_TRUE(in_attesa.empty());
   EXPECT_EQ(servizi.nomi_texture.size(), 1u);
 }
@@ -183,19 +186,19 @@ TEST_F(Cache, FallitaNonRiprovataFinoADimenticarla) {
   richiedi_anteprima(cache, p, ridisegno);
   esegui_tutti();
   ricevi_anteprime(cache, servizi);
-  EXPECT_EQ(richiedi_anteprima(cache, p, ridisegno).tipo, TipoAnteprima::Fallita);
+  EXPECT_TRUE(richiedi_anteprima(cache, p, ridisegno).e<StatoAnteprima::Fallita>());
   EXPECT_TRUE(in_attesa.empty());
   EXPECT_TRUE(servizi.nomi_texture.empty());
 
   // The picture appears, but only forgetting the entry gives it another try.
   t.scrivi("foto.jpg", jpeg(tinta(20, 20, ROSSO)));
-  EXPECT_EQ(richiedi_anteprima(cache, p, ridisegno).tipo, TipoAnteprima::Fallita);
+  EXPECT_TRUE(richiedi_anteprima(cache, p, ridisegno).e<StatoAnteprima::Fallita>());
   dimentica_anteprima(cache, p);
   EXPECT_EQ(cache.cerca(p), nullptr);
-  EXPECT_EQ(richiedi_anteprima(cache, p, ridisegno).tipo, TipoAnteprima::Caricamento);
+  EXPECT_TRUE(richiedi_anteprima(cache, p, ridisegno).e<StatoAnteprima::Caricamento>());
   esegui_tutti();
   ricevi_anteprime(cache, servizi);
-  EXPECT_EQ(richiedi_anteprima(cache, p, ridisegno).tipo, TipoAnteprima::Pronta);
+  EXPECT_TRUE(richiedi_anteprima(cache, p, ridisegno).e<StatoAnteprima::Pronta>());
 }
 
 TEST_F(Cache, DimenticareLiberaLaTexture) {
@@ -230,7 +233,7 @@ TEST_F(Cache, RicaricaMentreUnLoaderLavora) {
   esegui_tutti();
   ricevi_anteprime(cache, servizi);
   ASSERT_NE(cache.cerca(p), nullptr);
-  EXPECT_EQ(cache.cerca(p)->tipo, TipoAnteprima::Pronta);
+  EXPECT_TRUE(cache.cerca(p)->e<StatoAnteprima::Pronta>());
   EXPECT_EQ(cache.cerca(q), nullptr);
   EXPECT_EQ(cache.size(), 1u);
 }
@@ -240,7 +243,8 @@ TEST_F(Cache, RisultatoNuovoSostituisceEdLiberaIlVecchio) {
   richiedi_anteprima(cache, p, ridisegno);
   esegui_tutti();
   ricevi_anteprime(cache, servizi);
-  auto vecchia = cache.cerca(p)->texture;
+  ASSERT_TRUE(cache.cerca(p)->e<StatoAnteprima::Pronta>());
+  auto vecchia = cache.cerca(p)->se<StatoAnteprima::Pronta>()->texture;
   // Forgotten and asked again before the first texture went: two results in a row.
   dimentica_anteprima(cache, p);
   richiedi_anteprima(cache, p, ridisegno);
@@ -258,7 +262,7 @@ TEST_F(Cache, RisultatoNuovoSostituisceEdLiberaIlVecchio) {
   richiedi_anteprima(cache, p, ridisegno);
   esegui_tutti();
   ricevi_anteprime(cache, servizi);
-  EXPECT_EQ(cache.cerca(p)->tipo, TipoAnteprima::Fallita);
+  EXPECT_TRUE(cache.cerca(p)->e<StatoAnteprima::Fallita>());
   EXPECT_EQ(servizi.texture_vive().size(), 0u);
 }
 
@@ -270,15 +274,15 @@ TEST_F(Cache, NomeTextureConUtf8NonValido) {
   richiedi_anteprima(cache, p, ridisegno);
   esegui_tutti();
   ricevi_anteprime(cache, servizi);
-  ASSERT_EQ(cache.cerca(p)->tipo, TipoAnteprima::Pronta);
+  ASSERT_TRUE(cache.cerca(p)->e<StatoAnteprima::Pronta>());
   ASSERT_EQ(servizi.nomi_texture.size(), 1u);
   EXPECT_EQ(servizi.nomi_texture[0], "anteprima:" + (t / "citt").string() + "\xEF\xBF\xBD.png");
 }
 
 TEST_F(Cache, SenzaThreadOSenzaTextureFallisce) {
   avvio_possibile = false;
-  EXPECT_EQ(richiedi_anteprima(cache, "/x.png", ridisegno).tipo, TipoAnteprima::Fallita);
-  EXPECT_EQ(richiedi_anteprima(cache, "/x.png", ridisegno).tipo, TipoAnteprima::Fallita);
+  EXPECT_TRUE(richiedi_anteprima(cache, "/x.png", ridisegno).e<StatoAnteprima::Fallita>());
+  EXPECT_TRUE(richiedi_anteprima(cache, "/x.png", ridisegno).e<StatoAnteprima::Fallita>());
 
   avvio_possibile = true;
   servizi.rifiuta_texture = true;
@@ -286,7 +290,7 @@ TEST_F(Cache, SenzaThreadOSenzaTextureFallisce) {
   richiedi_anteprima(cache, p, ridisegno);
   esegui_tutti();
   ricevi_anteprime(cache, servizi);
-  EXPECT_EQ(cache.cerca(p)->tipo, TipoAnteprima::Fallita);
+  EXPECT_TRUE(cache.cerca(p)->e<StatoAnteprima::Fallita>());
 }
 
 // With real detached threads: several loaders at once, each result taken once.
@@ -303,8 +307,8 @@ TEST(CacheThread, LoaderStaccatiConsegnanoTutti) {
   for (const auto& p : percorsi) richiedi_anteprima(cache, p, ridisegno);
   ASSERT_TRUE(campanello->attendi(int(percorsi.size())));
   ricevi_anteprime(cache, servizi);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(cache.cerca(percorsi[i])->tipo, TipoAnteprima::Pronta) << i;
-  EXPECT_EQ(cache.cerca(percorsi[6])->tipo, TipoAnteprima::Fallita);
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(cache.cerca(percorsi[i])->e<StatoAnteprima::Pronta>()) << i;
+  EXPECT_TRUE(cache.cerca(percorsi[6])->e<StatoAnteprima::Fallita>());
   EXPECT_EQ(servizi.nomi_texture.size(), 6u);
   EXPECT_EQ(campanello->richieste(), int(percorsi.size()));
 }
