@@ -8,5 +8,5 @@ bash scripts/setup-windows.sh
 cmake --preset windows >/dev/null
 nice cmake --build --preset windows
 ctest --preset windows
-[ -x scripts/fumo-windows.sh ] && bash scripts/fumo-windows.sh
+bash scripts/fumo-windows.sh
 exit 0

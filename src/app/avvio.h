@@ -1,10 +1,6 @@
 #pragma once
-// From the entry point to the window: clean-up of an update's leftovers, window options.
+// From the entry point to the window: clean-up of an update's leftovers, the window's sizes.
 #include <filesystem>
-#include <optional>
-#include <string>
-
-#include "app/applicazione.h"
 
 namespace app {
 
