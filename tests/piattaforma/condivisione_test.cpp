@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"
+#include "support/file_prova.h"
 
 namespace fs = std::filesystem;
 using namespace piattaforma;
