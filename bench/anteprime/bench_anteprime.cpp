@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "immagini/immagine.h"
+#include "support/file_prova.h"
 #include "support/immagini_prova.h"
 
 extern char** environ;
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
     const fs::path dir = fs::temp_directory_path() / ("bench-anteprime-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string ingresso = (dir / "foto.jpg").string();
-    std::ofstream(ingresso, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    prova::scrivi_file(ingresso, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
     const std::vector<std::string> noi{comando, ingresso, (dir / "nostra.jpg").string()};
     const std::vector<std::string> loro{vips, "--size", "360x360", "-o", (dir / "tn_%s.jpg").string(), ingresso};
     bool eseguiti = esegui(noi) && esegui(loro);  // warm the caches once

@@ -33,8 +33,8 @@ void misura(int lavori, int frame, const char* nome) {
     l.lon = 8.6 + (i / 1000) * (0.6 / (lavori / 1000.0));
     archivio.lavori.push_back(std::move(l));
   }
-  prova_app::scrivi(utente.cartella_impostazioni() / "lavori.json", model::scrivi_archivio(archivio));
-  prova_app::scrivi(utente.file_impostazioni(), R"({"archivio_base": "/srv/archivio"})");
+  prova::scrivi_file(utente.cartella_impostazioni() / "lavori.json", model::scrivi_archivio(archivio));
+  prova::scrivi_file(utente.file_impostazioni(), R"({"archivio_base": "/srv/archivio"})");
   test_ui::Driver d;
   auto app = d.nuova_app();
   d.registra(false);

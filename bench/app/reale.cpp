@@ -28,6 +28,7 @@
 #include "model/archivio.h"
 #include "model/impostazioni.h"
 #include "support/immagini_prova.h"
+#include "support/file_prova.h"
 
 using namespace std::chrono_literals;
 
@@ -82,11 +83,11 @@ void scrivi_dati(const prova_app::UtenteProva& u, int n) {
     l.lon = LON - 0.4 + 0.6 * (i % lato) / lato;
     a.lavori.push_back(std::move(l));
   }
-  prova_app::scrivi(u.cartella_impostazioni() / "lavori.json", model::scrivi_archivio(a));
+  prova::scrivi_file(u.cartella_impostazioni() / "lavori.json", model::scrivi_archivio(a));
   std::ostringstream s;
   s << R"({"archivio_base": "/srv/archivio", "ultima_lat": )" << LAT << R"(, "ultima_lon": )" << LON
     << R"(, "ultimo_zoom": )" << ZOOM << "}";
-  prova_app::scrivi(u.file_impostazioni(), s.str());
+  prova::scrivi_file(u.file_impostazioni(), s.str());
 }
 
 double rss_mb(pid_t pid) {
@@ -99,8 +100,7 @@ double rss_mb(pid_t pid) {
 
 // User and system CPU seconds of the whole process so far.
 double cpu_s(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string t((std::istreambuf_iterator<char>(f)), {});
+  const std::string t = prova::leggi_tutto("/proc/" + std::to_string(pid) + "/stat");
   const auto chiusa = t.rfind(')');
   if (chiusa == std::string::npos) return -1;
   std::istringstream s(t.substr(chiusa + 2));

@@ -69,7 +69,7 @@ class AppAggiornamenti : public ::testing::Test {
     ASSERT_FALSE(a.ricevitore_aggiornamenti) << "no message from the worker";
   }
 
-  void impostazioni(const std::string& json) { prova_app::scrivi(u.file_impostazioni(), json); }
+  void impostazioni(const std::string& json) { prova::scrivi_file(u.file_impostazioni(), json); }
 
   prova_app::UtenteProva u;
   prova::ServerLocale srv{true};
@@ -142,7 +142,7 @@ TEST_F(AppAggiornamenti, InstallazioneERiavvio) {
   a->memoria_mappa.stacca({46.5, 9.1});
   ag::riavvia_applicazione(*a, vero);
   EXPECT_EQ(d.servizi().chiusure, 1);
-  EXPECT_NE(prova_app::leggi(u.file_impostazioni()).find("\"ultima_lat\": 46.5"), std::string::npos);
+  EXPECT_NE(prova::leggi_tutto(u.file_impostazioni()).find("\"ultima_lat\": 46.5"), std::string::npos);
 }
 
 }  // namespace

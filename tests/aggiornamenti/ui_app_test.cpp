@@ -37,7 +37,7 @@ class FinestraAggiornamenti : public ::testing::Test {
     app_ = d_.nuova_app();
     app_->impostazioni_aperte = false;
     const fs::path exe = dir_.percorso() / "vadora-lavori";
-    prova_app::scrivi(exe, "\x7f" "ELF vecchio");
+    prova::scrivi_file(exe, "\x7f" "ELF vecchio");
     app_->parametri_aggiornamento.eseguibile = [exe] { return std::optional<fs::path>(exe); };
     d_.frame();
   }
@@ -106,7 +106,7 @@ TEST_F(FinestraAggiornamenti, AggiornaOraFinisceInFallitoEOkLoChiude) {
   EXPECT_TRUE(app_->aggiornamento.e<S::Nessuno>());
   EXPECT_FALSE(app_->aggiornamento_aperto);
   // The executable is untouched.
-  EXPECT_EQ(prova_app::leggi(dir_.percorso() / "vadora-lavori"), std::string("\x7f" "ELF vecchio"));
+  EXPECT_EQ(prova::leggi_tutto(dir_.percorso() / "vadora-lavori"), std::string("\x7f" "ELF vecchio"));
 }
 
 TEST_F(FinestraAggiornamenti, ScaricamentoBottoneGrigio) {

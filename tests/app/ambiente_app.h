@@ -3,9 +3,7 @@
 // so that the settings and the data file the application reads and writes are the test's.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <string_view>
 
 #include "piattaforma/cartelle.h"
 #include "support/cartella_prova.h"
@@ -46,16 +44,5 @@ class UtenteProva {
   prova::CartellaProva cartella_;
   const std::filesystem::path radice_ = cartella_.percorso();
 };
-
-inline void scrivi(const std::filesystem::path& p, std::string_view testo) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(testo.data(), static_cast<std::streamsize>(testo.size()));
-}
-
-inline std::string leggi(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 }  // namespace prova_app

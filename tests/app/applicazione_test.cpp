@@ -367,7 +367,7 @@ TEST_F(AppTest, ApriCartellaMancanteOffreDiCrearla) {
 
   // A file in place of the folder: the same text, but nothing to create.
   const std::string file = (utente_.radice() / "un-file").string();
-  prova_app::scrivi(file, "x");
+  prova::scrivi_file(file, "x");
   app_->archivio.lavori[0].cartella = file;
   applica_azione(*app_, AzioneUi::apri_cartella(1));
   EXPECT_EQ(app_->messaggio->testo, "Cartella non trovata:\n" + file);
@@ -396,9 +396,9 @@ TEST_F(AppTest, ApriCartellaAvviaIlGestoreFileConLaSolaCartella) {
 TEST(RimozioneResidui, OldENewSparisconoSenzaErrori) {
   UtenteProva u;
   const std::filesystem::path exe = u.radice() / "vadora-lavori";
-  prova_app::scrivi(exe, "programma");
-  prova_app::scrivi(u.radice() / "vadora-lavori.old", "vecchio");
-  prova_app::scrivi(u.radice() / "vadora-lavori.new", "nuovo");
+  prova::scrivi_file(exe, "programma");
+  prova::scrivi_file(u.radice() / "vadora-lavori.old", "vecchio");
+  prova::scrivi_file(u.radice() / "vadora-lavori.new", "nuovo");
   rimuovi_residui_aggiornamento(exe);
   EXPECT_TRUE(std::filesystem::exists(exe));
   EXPECT_FALSE(std::filesystem::exists(u.radice() / "vadora-lavori.old"));
@@ -424,7 +424,7 @@ model::Archivio archivio_con(std::vector<model::Lavoro> lavori) {
 
 // Writes the data file with a modification time of its own, so that every write is seen.
 void scrivi_dati(const std::filesystem::path& p, const model::Archivio& a, int secondi) {
-  prova_app::scrivi(p, model::scrivi_archivio(a));
+  prova::scrivi_file(p, model::scrivi_archivio(a));
   std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1) +
                                           std::chrono::seconds(secondi));
 }
@@ -489,7 +489,7 @@ TEST_F(AppConFileTest, PinPosizionatoSpostaEScrive) {
   applica_azione(*app_, AzioneUi::pin_posizionato(2, {45.75, 9.125}));
   EXPECT_EQ(app_->posizionamento.tag, ModoPosizionamento::Nessuno);
   EXPECT_FALSE(app_->messaggio);
-  auto letto = model::leggi_archivio(prova_app::leggi(dati_));
+  auto letto = model::leggi_archivio(prova::leggi_tutto(dati_));
   ASSERT_TRUE(letto.ok());
   ASSERT_EQ(letto.value->lavori.size(), 2u);
   EXPECT_EQ(letto.value->lavori[1].lat, 45.75);
@@ -505,7 +505,7 @@ TEST_F(AppConFileTest, PinPosizionatoDiUnLavoroTolto) {
   EXPECT_EQ(app_->posizionamento.tag, ModoPosizionamento::Nessuno);
   ASSERT_EQ(app_->archivio.lavori.size(), 1u);
   EXPECT_EQ(app_->archivio.lavori[0].lat, 46.01);
-  auto letto = model::leggi_archivio(prova_app::leggi(dati_));
+  auto letto = model::leggi_archivio(prova::leggi_tutto(dati_));
   ASSERT_TRUE(letto.ok());
   EXPECT_EQ(letto.value->lavori.size(), 1u);
   EXPECT_EQ(app_->mtime_dati, model::identita_dati(dati_));
@@ -514,7 +514,7 @@ TEST_F(AppConFileTest, PinPosizionatoDiUnLavoroTolto) {
 TEST_F(AppConFileTest, PinPosizionatoConScritturaFallitaMostraLErrore) {
   // The data file's folder is a file: the write cannot succeed.
   const std::filesystem::path blocco = utente_.radice() / "blocco";
-  prova_app::scrivi(blocco, "non una cartella");
+  prova::scrivi_file(blocco, "non una cartella");
   app_->impostazioni.file_dati = (blocco / "lavori.json").string();
   app_->mtime_dati.reset();
   applica_azione(*app_, AzioneUi::pin_posizionato(1, {45.0, 9.0}));
@@ -539,7 +539,7 @@ TEST_F(AppConFileTest, UscitaSalvaLaVistaDellaMappa) {
   app_->memoria_mappa.stacca({46.5, 9.0});
   app_->memoria_mappa.imposta_zoom(12.5);
   salva_all_uscita(*app_);
-  auto letto = model::leggi_impostazioni(prova_app::leggi(utente_.file_impostazioni()));
+  auto letto = model::leggi_impostazioni(prova::leggi_tutto(utente_.file_impostazioni()));
   ASSERT_TRUE(letto.ok());
   EXPECT_EQ(letto.value->ultima_lat, 46.5);
   EXPECT_EQ(letto.value->ultima_lon, 9.0);
@@ -555,7 +555,7 @@ TEST_F(AppConFileTest, UscitaSalvaLaVistaDellaMappa) {
 
 namespace {
 std::unique_ptr<Applicazione> avvia_con_impostazioni(test_ui::Driver& d, const UtenteProva& u, const std::string& json) {
-  prova_app::scrivi(u.file_impostazioni(), json);
+  prova::scrivi_file(u.file_impostazioni(), json);
   return d.nuova_app();
 }
 }  // namespace
@@ -596,7 +596,7 @@ TEST(AvvioApp, RegolaDelloZoomDaiFileDelleImpostazioni) {
 
 TEST(AvvioApp, FileDatiNonValidoMostraLErroreAlPrimoFrame) {
   UtenteProva u;
-  prova_app::scrivi(u.cartella_impostazioni() / "lavori.json", "{ non json");
+  prova::scrivi_file(u.cartella_impostazioni() / "lavori.json", "{ non json");
   test_ui::Driver d;
   auto a = d.nuova_app();
   EXPECT_TRUE(a->archivio.lavori.empty());

@@ -53,7 +53,7 @@ TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
   prova_app::UtenteProva u;
   // No update check at start: no test reaches the network.
   std::filesystem::create_directories(u.cartella_impostazioni());
-  std::ofstream(u.file_impostazioni()) << R"({"controlla_aggiornamenti": false})";
+  prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false})");
   const std::filesystem::path errori = u.radice() / "stderr.txt";
   const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, ambiente_utente(u, x.display()), errori.string());
   ASSERT_GT(pid, 0);
@@ -92,19 +92,19 @@ TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
     return r;
   });
   EXPECT_NE(esito & 1, 1) << "no connection to the X server";
-  ASSERT_NE(esito & 2, 2) << "no window titled " << TITOLO << "\n" << prova_app::leggi(errori);
+  ASSERT_NE(esito & 2, 2) << "no window titled " << TITOLO << "\n" << prova::leggi_tutto(errori);
   EXPECT_EQ(esito & 4, 0) << "inner size is not 1280 x 820";
   EXPECT_EQ(esito & 8, 0) << "least size is not 800 x 500";
   EXPECT_EQ(esito & 16, 0) << "the window's class is not the desktop entry's StartupWMClass";
   EXPECT_EQ(esito & 32, 0) << "the window does not carry the icon at every size";
 
   const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
-  ASSERT_TRUE(stato.has_value()) << "did not end after the close request\n" << prova_app::leggi(errori);
-  EXPECT_EQ(*stato, 0) << prova_app::leggi(errori);
+  ASSERT_TRUE(stato.has_value()) << "did not end after the close request\n" << prova::leggi_tutto(errori);
+  EXPECT_EQ(*stato, 0) << prova::leggi_tutto(errori);
 
 
   // The exit hook wrote the map view into the settings: a first run shows the whole region.
-  const std::string impostazioni = prova_app::leggi(u.file_impostazioni());
+  const std::string impostazioni = prova::leggi_tutto(u.file_impostazioni());
   EXPECT_NE(impostazioni.find("\"ultima_lat\": 46.3"), std::string::npos) << impostazioni;
   EXPECT_NE(impostazioni.find("\"ultima_lon\": 8.88"), std::string::npos) << impostazioni;
   EXPECT_NE(impostazioni.find("\"ultimo_zoom\": 9"), std::string::npos) << impostazioni;
@@ -129,7 +129,7 @@ bool attendi_finestra(const std::string& display) {
 }
 
 bool vista_salvata(const prova_app::UtenteProva& u) {
-  const std::string impostazioni = prova_app::leggi(u.file_impostazioni());
+  const std::string impostazioni = prova::leggi_tutto(u.file_impostazioni());
   return impostazioni.find("\"ultima_lat\": 46.3") != std::string::npos &&
          impostazioni.find("\"ultimo_zoom\": 9") != std::string::npos;
 }
@@ -144,16 +144,16 @@ TEST(AvvioReale, UnSegnaleDiFineSalvaLaVistaComeLaChiusura) {
     ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
     prova_app::UtenteProva u;
     std::filesystem::create_directories(u.cartella_impostazioni());
-    std::ofstream(u.file_impostazioni()) << R"({"controlla_aggiornamenti": false})";
+    prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false})");
     const std::filesystem::path errori = u.radice() / "stderr.txt";
     const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, ambiente_utente(u, x.display()), errori.string());
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(attendi_finestra(x.display())) << prova_app::leggi(errori);
+    ASSERT_TRUE(attendi_finestra(x.display())) << prova::leggi_tutto(errori);
     kill(pid, segnale);
     const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
-    ASSERT_TRUE(stato.has_value()) << "killed by the signal, or did not end\n" << prova_app::leggi(errori);
-    EXPECT_EQ(*stato, 0) << prova_app::leggi(errori);
-    EXPECT_TRUE(vista_salvata(u)) << prova_app::leggi(u.file_impostazioni());
+    ASSERT_TRUE(stato.has_value()) << "killed by the signal, or did not end\n" << prova::leggi_tutto(errori);
+    EXPECT_EQ(*stato, 0) << prova::leggi_tutto(errori);
+    EXPECT_TRUE(vista_salvata(u)) << prova::leggi_tutto(u.file_impostazioni());
   }
 }
 
@@ -163,18 +163,18 @@ TEST(AvvioReale, IlDisplayPersoSalvaLaVista) {
   ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
   prova_app::UtenteProva u;
   std::filesystem::create_directories(u.cartella_impostazioni());
-  std::ofstream(u.file_impostazioni()) << R"({"controlla_aggiornamenti": false})";
+  prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false})");
   const std::filesystem::path errori = u.radice() / "stderr.txt";
   const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, ambiente_utente(u, x.display()), errori.string());
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(attendi_finestra(x.display())) << prova_app::leggi(errori);
+  ASSERT_TRUE(attendi_finestra(x.display())) << prova::leggi_tutto(errori);
   x.termina();
   const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
-  ASSERT_TRUE(stato.has_value()) << "did not end by itself\n" << prova_app::leggi(errori);
+  ASSERT_TRUE(stato.has_value()) << "did not end by itself\n" << prova::leggi_tutto(errori);
   EXPECT_EQ(*stato, 1);
-  EXPECT_NE(prova_app::leggi(errori).find("Connessione al server grafico persa"), std::string::npos)
-      << prova_app::leggi(errori);
-  EXPECT_TRUE(vista_salvata(u)) << prova_app::leggi(u.file_impostazioni());
+  EXPECT_NE(prova::leggi_tutto(errori).find("Connessione al server grafico persa"), std::string::npos)
+      << prova::leggi_tutto(errori);
+  EXPECT_TRUE(vista_salvata(u)) << prova::leggi_tutto(u.file_impostazioni());
 }
 
 TEST(AvvioReale, SenzaServerGraficoEsceConUnoEdErrore) {
@@ -189,6 +189,6 @@ TEST(AvvioReale, SenzaServerGraficoEsceConUnoEdErrore) {
   const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
   ASSERT_TRUE(stato.has_value());
   EXPECT_EQ(*stato, 1);
-  EXPECT_FALSE(prova_app::leggi(errori).empty()) << "the reason goes to standard error";
+  EXPECT_FALSE(prova::leggi_tutto(errori).empty()) << "the reason goes to standard error";
   EXPECT_FALSE(std::filesystem::exists(u.file_impostazioni())) << "no window, no exit hook";
 }

@@ -151,13 +151,13 @@ TEST_F(Dialoghi, AnnullaNonToccaNulla) {
   d_.frames(2);
   EXPECT_TRUE(d_.trova_testo("«24 – Casa Rossi» verrà tolto dalla mappa.\nLa cartella in archivio NON viene toccata."))
       << dump();
-  const auto prima = prova_app::leggi(file());
+  const auto prima = prova::leggi_tutto(file());
   const auto ora = model::data_modifica(file());
   ASSERT_TRUE(d_.clicca("Annulla")) << dump();
   EXPECT_FALSE(app_->da_eliminare);
   EXPECT_EQ(app_->selezione, 1u);
   EXPECT_EQ(app_->archivio.lavori.size(), 2u);
-  EXPECT_EQ(prova_app::leggi(file()), prima);
+  EXPECT_EQ(prova::leggi_tutto(file()), prima);
   EXPECT_EQ(model::data_modifica(file()), ora);
 }
 
@@ -169,15 +169,15 @@ TEST_F(Dialoghi, EliminaIlSelezionatoOUnAltro) {
   EXPECT_FALSE(app_->da_eliminare);
   EXPECT_EQ(app_->selezione, 1u);
   ASSERT_EQ(app_->archivio.lavori.size(), 1u);
-  EXPECT_EQ(prova_app::leggi(file()).find("Scuola"), std::string::npos);
-  EXPECT_NE(prova_app::leggi(file()).find("Casa Rossi"), std::string::npos);
+  EXPECT_EQ(prova::leggi_tutto(file()).find("Scuola"), std::string::npos);
+  EXPECT_NE(prova::leggi_tutto(file()).find("Casa Rossi"), std::string::npos);
 
   app_->da_eliminare = 1;
   d_.frames(2);
   ASSERT_TRUE(d_.clicca("Elimina"));
   EXPECT_FALSE(app_->selezione);
   EXPECT_TRUE(app_->archivio.lavori.empty());
-  EXPECT_EQ(prova_app::leggi(file()).find("Casa Rossi"), std::string::npos);
+  EXPECT_EQ(prova::leggi_tutto(file()).find("Casa Rossi"), std::string::npos);
 }
 
 TEST_F(Dialoghi, LavoroSparitoMostraTitoloVuotoEScriveComunque) {
@@ -187,7 +187,7 @@ TEST_F(Dialoghi, LavoroSparitoMostraTitoloVuotoEScriveComunque) {
   EXPECT_TRUE(d_.trova_testo("«» verrà tolto dalla mappa.\nLa cartella in archivio NON viene toccata.")) << dump();
   ASSERT_TRUE(d_.clicca("Elimina"));
   EXPECT_TRUE(fs::exists(file()));  // written all the same
-  EXPECT_NE(prova_app::leggi(file()).find("Scuola"), std::string::npos);
+  EXPECT_NE(prova::leggi_tutto(file()).find("Scuola"), std::string::npos);
   EXPECT_EQ(app_->archivio.lavori.size(), 2u);
   EXPECT_FALSE(app_->da_eliminare);
 }
@@ -204,13 +204,13 @@ TEST_F(Dialoghi, EliminaRicaricaPrimaUnFileCambiato) {
   ASSERT_TRUE(d_.clicca("Elimina"));
   ASSERT_EQ(app_->archivio.lavori.size(), 2u);
   EXPECT_EQ(app_->archivio.lavori[1].nome, "Ponte");
-  EXPECT_NE(prova_app::leggi(file()).find("Ponte"), std::string::npos);
+  EXPECT_NE(prova::leggi_tutto(file()).find("Ponte"), std::string::npos);
   EXPECT_EQ(app_->mtime_dati, model::identita_dati(file()));
 }
 
 TEST(AvvioConImpostazioniRotte, DettoUnaVoltaNelMessaggio) {
   UtenteProva u;
-  prova_app::scrivi(u.file_impostazioni(), "{\"archivio_base\": \"/studio\",}");
+  prova::scrivi_file(u.file_impostazioni(), "{\"archivio_base\": \"/studio\",}");
   test_ui::Driver d;
   auto a = d.nuova_app();
   a->impostazioni_aperte = false;
@@ -230,8 +230,8 @@ TEST(AvvioConImpostazioniRotte, DettoUnaVoltaNelMessaggio) {
 TEST(AvvioConImpostazioniRotte, ConIlFileDatiIllegibileDettiEntrambi) {
   // The data file cannot be read either: both are said, the settings first.
   UtenteProva u2;
-  prova_app::scrivi(u2.file_impostazioni(), "{");
-  prova_app::scrivi(u2.cartella_impostazioni() / "lavori.json", "[");
+  prova::scrivi_file(u2.file_impostazioni(), "{");
+  prova::scrivi_file(u2.cartella_impostazioni() / "lavori.json", "[");
   test_ui::Driver d2;
   auto b = d2.nuova_app();
   ASSERT_TRUE(b->messaggio.has_value());
@@ -270,7 +270,7 @@ TEST_F(Dialoghi, CreaCartellaConTuttiIGenitori) {
 
 TEST_F(Dialoghi, CreaCartellaCheNonSiPuoCreare) {
   const fs::path file_genitore = utente_.radice() / "un file";
-  prova_app::scrivi(file_genitore, "x");
+  prova::scrivi_file(file_genitore, "x");
   app_->messaggio = DialogoMessaggio{"Cartella non trovata", piattaforma::testo_da_percorso(file_genitore / "sotto")};
   d_.frames(2);
   ASSERT_TRUE(d_.clicca("Crea cartella e apri"));
@@ -286,7 +286,7 @@ TEST_F(Dialoghi, CreaCartellaCheNonSiPuoCreare) {
 TEST(ApriCartella, UnFileNonEUnaCartella) {
   UtenteProva u;
   const fs::path f = u.radice() / "nota.txt";
-  prova_app::scrivi(f, "x");
+  prova::scrivi_file(f, "x");
   Avvii avvii;
   const std::string testo = piattaforma::testo_da_percorso(f);
   EXPECT_EQ(apri_cartella(testo), piattaforma::Esito::errore("Cartella non trovata:\n" + testo));
@@ -295,7 +295,7 @@ TEST(ApriCartella, UnFileNonEUnaCartella) {
   // The file manager is there but does not start: the system's reason.
   const fs::path programmi = u.radice() / "bin";
   fs::create_directories(programmi);
-  prova_app::scrivi(programmi / "xdg-open", "#!/bin/sh\n");
+  prova::scrivi_file(programmi / "xdg-open", "#!/bin/sh\n");
   fs::permissions(programmi / "xdg-open", fs::perms::owner_all);
   const PercorsoProgrammi path(programmi);
   avvii.esito = "No such file or directory (os error 2)";

@@ -43,8 +43,8 @@ TEST(FinestraReale, DallaPrimaComparsaLaDisposizioneFinale) {
   prova_app::UtenteProva u;
   std::filesystem::create_directories(u.radice() / "archivio");
   std::filesystem::create_directories(u.cartella_impostazioni());
-  std::ofstream(u.file_impostazioni()) << R"({"controlla_aggiornamenti": false, "archivio_base": ")"
-                                       << (u.radice() / "archivio").string() << R"("})";
+  prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false, "archivio_base": ")" +
+                                                (u.radice() / "archivio").string() + R"("})");
   test_widget::ServerTile tile;
   tile.chiudi_cancello();
   const std::filesystem::path errori = u.radice() / "stderr.txt";
@@ -69,15 +69,15 @@ TEST(FinestraReale, DallaPrimaComparsaLaDisposizioneFinale) {
             }),
             0)
       << std::hex << "top bar 0x" << barra << ", map 0x" << mappa << "\n"
-      << prova_app::leggi(errori);
+      << prova::leggi_tutto(errori);
 
   con_finestra(x.display(), [](Display* d, Window w) {
     prova_xvfb::chiedi_chiusura(d, w);
     return true;
   });
   const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
-  ASSERT_TRUE(stato.has_value()) << prova_app::leggi(errori);
-  EXPECT_EQ(*stato, 0) << prova_app::leggi(errori);
+  ASSERT_TRUE(stato.has_value()) << prova::leggi_tutto(errori);
+  EXPECT_EQ(*stato, 0) << prova::leggi_tutto(errori);
 }
 
 // On a 192-dpi desktop (a content scale of 2) every size is twice: the window, the top bar.
@@ -87,8 +87,8 @@ TEST(FinestraReale, A192DpiTuttoDoppio) {
   prova_app::UtenteProva u;
   std::filesystem::create_directories(u.radice() / "archivio");
   std::filesystem::create_directories(u.cartella_impostazioni());
-  std::ofstream(u.file_impostazioni()) << R"({"controlla_aggiornamenti": false, "archivio_base": ")"
-                                       << (u.radice() / "archivio").string() << R"("})";
+  prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false, "archivio_base": ")" +
+                                                (u.radice() / "archivio").string() + R"("})");
   test_widget::ServerTile tile;
   tile.chiudi_cancello();
   // The desktop's density, as a desktop sets it; the server forgets it when its last
@@ -147,8 +147,8 @@ TEST(FinestraReale, UnTileArrivatoDopoIlPrimoFrameAppareSenzaInput) {
   prova_app::UtenteProva u;
   std::filesystem::create_directories(u.radice() / "archivio");
   std::filesystem::create_directories(u.cartella_impostazioni());
-  std::ofstream(u.file_impostazioni()) << R"({"controlla_aggiornamenti": false, "archivio_base": ")"
-                                       << (u.radice() / "archivio").string() << R"("})";
+  prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false, "archivio_base": ")" +
+                                                (u.radice() / "archivio").string() + R"("})");
   test_widget::ServerTile tile;
   const auto png = fissaggi::png(fissaggi::tinta(256, 256, {255, 0, 255, 255}));
   tile.imposta_risposta([png](const httplib::Request&, httplib::Response& r) {
@@ -173,10 +173,10 @@ TEST(FinestraReale, UnTileArrivatoDopoIlPrimoFrameAppareSenzaInput) {
               return prova_xvfb::pixel(d, w, px, py) != MAGENTA;
             }),
             0)
-      << prova_app::leggi(errori);
+      << prova::leggi_tutto(errori);
   // The map asks for its tiles; they are served, and nothing touches the window.
   for (int i = 0; i < 6000 && tile.richieste().empty(); ++i) std::this_thread::sleep_for(5ms);
-  ASSERT_FALSE(tile.richieste().empty()) << prova_app::leggi(errori);
+  ASSERT_FALSE(tile.richieste().empty()) << prova::leggi_tutto(errori);
   tile.apri_cancello();
   EXPECT_EQ(con_finestra(x.display(), [&](Display* d, Window w) {
               const auto fine = prova_xvfb::Orologio::now() + 30s;
@@ -188,15 +188,15 @@ TEST(FinestraReale, UnTileArrivatoDopoIlPrimoFrameAppareSenzaInput) {
             }),
             0)
       << "the tile never reached the screen\n"
-      << prova_app::leggi(errori);
+      << prova::leggi_tutto(errori);
 
   con_finestra(x.display(), [](Display* d, Window w) {
     prova_xvfb::chiedi_chiusura(d, w);
     return true;
   });
   const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
-  ASSERT_TRUE(stato.has_value()) << prova_app::leggi(errori);
-  EXPECT_EQ(*stato, 0) << prova_app::leggi(errori);
+  ASSERT_TRUE(stato.has_value()) << prova::leggi_tutto(errori);
+  EXPECT_EQ(*stato, 0) << prova::leggi_tutto(errori);
 }
 
 }  // namespace

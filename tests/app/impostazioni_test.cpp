@@ -55,7 +55,7 @@ TEST(CartellaArchivio, AvvisoSoloPerUnTestoCheNonEUnaCartella) {
   EXPECT_FALSE(app::archivio_irraggiungibile(""));
   EXPECT_TRUE(app::archivio_irraggiungibile("   "));
   EXPECT_TRUE(app::archivio_irraggiungibile((u.radice() / "manca").string()));
-  prova_app::scrivi(u.radice() / "file", "x");
+  prova::scrivi_file(u.radice() / "file", "x");
   EXPECT_TRUE(app::archivio_irraggiungibile((u.radice() / "file").string()));
   EXPECT_FALSE(app::archivio_irraggiungibile(u.radice().string()));
 }
@@ -94,12 +94,12 @@ class ImpostazioniTest : public ::testing::Test {
   }
   fs::path file_dati() const { return piattaforma::percorso_da_testo(app_->impostazioni.file_dati); }
   model::Archivio su_file(const fs::path& p) {
-    auto r = model::leggi_archivio(prova_app::leggi(p));
+    auto r = model::leggi_archivio(prova::leggi_tutto(p));
     EXPECT_TRUE(r.ok()) << r.error;
     return r.ok() ? *r.value : model::Archivio{};
   }
   model::Impostazioni impostazioni_su_file() {
-    auto r = model::leggi_impostazioni(prova_app::leggi(utente_.file_impostazioni()));
+    auto r = model::leggi_impostazioni(prova::leggi_tutto(utente_.file_impostazioni()));
     EXPECT_TRUE(r.ok()) << r.error;
     return r.ok() ? *r.value : model::Impostazioni{};
   }
@@ -277,7 +277,7 @@ TEST_F(ImpostazioniTest, SalvaCategorieRicaricaPrimaIlFileCambiato) {
   l.categoria = 2;
   altro.lavori.push_back(l);
   const auto prima = fs::exists(file_dati()) ? fs::last_write_time(file_dati()) : fs::file_time_type::clock::now();
-  prova_app::scrivi(file_dati(), model::scrivi_archivio(altro));
+  prova::scrivi_file(file_dati(), model::scrivi_archivio(altro));
   fs::last_write_time(file_dati(), prima + std::chrono::seconds(3));
   (*a().categorie_in_modifica)[1].nome = "Cantiere";
   driver_.frame();
@@ -291,7 +291,7 @@ TEST_F(ImpostazioniTest, SalvaCategorieRicaricaPrimaIlFileCambiato) {
 TEST_F(ImpostazioniTest, SpostaIDatiLasciaIlVecchioFileEReindirizzaISalvataggi) {
   ASSERT_TRUE(model::salva_con_ricarica(a(), [](model::Archivio&) {}));
   const fs::path vecchio = file_dati();
-  const std::string prima = prova_app::leggi(vecchio);
+  const std::string prima = prova::leggi_tutto(vecchio);
   const fs::path nuovo = utente_.radice() / "rete" / "condiviso.json";
   apri();
   driver_.servizi().risposte_dialoghi.push_back(nuovo.string());
@@ -307,7 +307,7 @@ TEST_F(ImpostazioniTest, SpostaIDatiLasciaIlVecchioFileEReindirizzaISalvataggi) 
   driver_.frame();
   clicca("Salva categorie");
   EXPECT_EQ(su_file(nuovo).categorie[0].nome, "Offerta");
-  EXPECT_EQ(prova_app::leggi(vecchio), prima);
+  EXPECT_EQ(prova::leggi_tutto(vecchio), prima);
 }
 
 TEST_F(ImpostazioniTest, ApriFileEsistenteSostituisceLArchivio) {
@@ -319,7 +319,7 @@ TEST_F(ImpostazioniTest, ApriFileEsistenteSostituisceLArchivio) {
   l.categoria = 5;
   altro.lavori = {l};
   const fs::path p = utente_.radice() / "altro.json";
-  prova_app::scrivi(p, model::scrivi_archivio(altro));
+  prova::scrivi_file(p, model::scrivi_archivio(altro));
   apri();
   driver_.servizi().risposte_dialoghi.push_back(p.string());
   clicca("Apri file esistente\u2026");
@@ -335,7 +335,7 @@ TEST_F(ImpostazioniTest, LEditorPrendeLeCategorieDelFileAperto) {
   model::Archivio altro;
   altro.categorie = {cat(5, "Uno"), cat(6, "Due")};
   const fs::path p = utente_.radice() / "altro.json";
-  prova_app::scrivi(p, model::scrivi_archivio(altro));
+  prova::scrivi_file(p, model::scrivi_archivio(altro));
   apri();
   // Edits on the categories of the file open so far…
   (*a().categorie_in_modifica)[0].nome = "Cambiata";
@@ -353,7 +353,7 @@ TEST_F(ImpostazioniTest, LEditorPrendeLeCategorieDelFileAperto) {
 
 TEST_F(ImpostazioniTest, FileIllegibileApertoNonVieneMaiSovrascritto) {
   const fs::path p = utente_.radice() / "rotto.json";
-  prova_app::scrivi(p, "{\"lavori\": [");
+  prova::scrivi_file(p, "{\"lavori\": [");
   apri();
   driver_.servizi().risposte_dialoghi.push_back(p.string());
   clicca("Apri file esistente\u2026");
@@ -364,7 +364,7 @@ TEST_F(ImpostazioniTest, FileIllegibileApertoNonVieneMaiSovrascritto) {
   (*a().categorie_in_modifica)[0].nome = "Offerta";
   driver_.frame();
   clicca("Salva categorie");
-  EXPECT_EQ(prova_app::leggi(p), "{\"lavori\": [");
+  EXPECT_EQ(prova::leggi_tutto(p), "{\"lavori\": [");
   EXPECT_TRUE(a().messaggio);
 }
 

@@ -101,11 +101,11 @@ class ModuloTest : public ::testing::Test {
   void scrivi_da_altri(const model::Archivio& ar) {
     const fs::path p = piattaforma::percorso_da_testo(a().impostazioni.file_dati);
     const auto prima = fs::exists(p) ? fs::last_write_time(p) : fs::file_time_type::clock::now();
-    prova_app::scrivi(p, model::scrivi_archivio(ar));
+    prova::scrivi_file(p, model::scrivi_archivio(ar));
     fs::last_write_time(p, prima + std::chrono::seconds(3));
   }
   model::Archivio su_file() {
-    auto r = model::leggi_archivio(prova_app::leggi(piattaforma::percorso_da_testo(a().impostazioni.file_dati)));
+    auto r = model::leggi_archivio(prova::leggi_tutto(piattaforma::percorso_da_testo(a().impostazioni.file_dati)));
     EXPECT_TRUE(r.ok()) << r.error;
     return r.ok() ? *r.value : model::Archivio{};
   }
@@ -393,7 +393,7 @@ TEST_F(ModuloTest, SalvaScriveIlFileDopoAverRicaricatoICambiamentiAltrui) {
 
 TEST_F(ModuloTest, ScritturaFallitaMessaggioEModificaTenuta) {
   // The data file's folder is a file: nothing can be written there.
-  prova_app::scrivi(utente_.radice() / "blocco", "x");
+  prova::scrivi_file(utente_.radice() / "blocco", "x");
   dati_in(utente_.radice() / "blocco" / "lavori.json");
   apri_nuovo("Villa");
   app::salva_modulo(a());
@@ -434,7 +434,7 @@ TEST_F(ModuloTest, AnnullaEChiusuraNonCambianoNulla) {
 TEST_F(ModuloTest, RigaStatoCartella) {
   const fs::path dir = utente_.radice() / "arch" / "Villa";
   fs::create_directories(dir);
-  prova_app::scrivi(utente_.radice() / "arch" / "file.txt", "x");
+  prova::scrivi_file(utente_.radice() / "arch" / "file.txt", "x");
   apri_nuovo("Villa");
   struct Caso {
     std::string cartella;
@@ -679,7 +679,7 @@ TEST_F(ModuloTest, SegnapostoTolteSoloSalvandoUnNuovoLavoro) {
 
   // Also when the write fails.
   a().segnaposto = segno;
-  prova_app::scrivi(utente_.radice() / "blocco", "x");
+  prova::scrivi_file(utente_.radice() / "blocco", "x");
   dati_in(utente_.radice() / "blocco" / "lavori.json");
   apri_nuovo("Altro");
   app::salva_modulo(a());

@@ -76,7 +76,7 @@ TEST(RiposoReale, FinestraIntoccataNonPresentaFrameEUnaScopertaSiRidisegna) {
   prova_xvfb::ServerX x;
   ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
   prova_app::UtenteProva u;
-  prova_app::scrivi(u.file_impostazioni(),
+  prova::scrivi_file(u.file_impostazioni(),
                     R"({"controlla_aggiornamenti": false, "ultima_lat": 46.3, "ultima_lon": 8.88, "ultimo_zoom": 9})");
   riempi_cache();
   const std::filesystem::path errori = u.radice() / "stderr.txt";
@@ -151,11 +151,11 @@ TEST(RiposoReale, FinestraIntoccataNonPresentaFrameEUnaScopertaSiRidisegna) {
     return r;
   });
   EXPECT_NE(esito & 1, 1) << "no connection to the X server or no damage extension";
-  ASSERT_NE(esito & 2, 2) << "no window titled " << TITOLO << "\n" << prova_app::leggi(errori);
+  ASSERT_NE(esito & 2, 2) << "no window titled " << TITOLO << "\n" << prova::leggi_tutto(errori);
   EXPECT_NE(esito & 4, 4) << "the window never stopped presenting frames";
   EXPECT_EQ(esito & 8, 0) << "frames presented while nothing changed";
   EXPECT_EQ(esito & 16, 0) << "what the covering window hid was not drawn again";
   const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
-  ASSERT_TRUE(stato.has_value()) << "did not end after the close request\n" << prova_app::leggi(errori);
-  EXPECT_EQ(*stato, 0) << prova_app::leggi(errori);
+  ASSERT_TRUE(stato.has_value()) << "did not end after the close request\n" << prova::leggi_tutto(errori);
+  EXPECT_EQ(*stato, 0) << prova::leggi_tutto(errori);
 }

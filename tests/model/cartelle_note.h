@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "piattaforma/cartelle.h"
@@ -13,12 +12,6 @@ class CartelleNoteProva : public ::testing::Test {
  protected:
   void SetUp() override { piattaforma::sostituisci_cartelle_note(dir_ / "roaming", dir_ / "locali"); }
   void TearDown() override { piattaforma::ripristina_cartelle_note(); }
-  std::filesystem::path scrivi(const std::filesystem::path& p, const std::string& testo) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << testo;
-    return p;
-  }
-  static std::string leggi(const std::filesystem::path& p) { return prova::leggi_tutto(p); }
   std::filesystem::path cartella_config() const { return dir_ / "roaming" / "VadoraLavori" / "config"; }
 
   prova::CartellaProva cartella_;

@@ -63,7 +63,7 @@ TEST_F(FileDati, PrimoAvvioSenzaFileEPrimoSalvataggio) {
   EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "primo"); }));
   const fs::path p = s_.impostazioni.file_dati;
   EXPECT_EQ(s_.mtime_dati, identita_dati(p));
-  auto r = leggi_archivio(leggi(p));
+  auto r = leggi_archivio(prova::leggi_tutto(p));
   ASSERT_TRUE(r.ok());
   ASSERT_EQ(r.value->lavori.size(), 1u);
   EXPECT_EQ(r.value->lavori[0].id, 1u);
@@ -86,7 +86,7 @@ TEST_F(FileDati, MessaggiDiCaricamento) {
   for (const auto& c : casi) {
     StatoDati s;
     s.impostazioni.file_dati = dati_.string();
-    scrivi(dati_, c.contenuto);
+    prova::scrivi_file(dati_, c.contenuto);
     carica_archivio(s);
     ASSERT_TRUE(s.messaggio.has_value());
     EXPECT_EQ(s.messaggio->testo, c.messaggio);
@@ -99,7 +99,7 @@ TEST_F(FileDati, MessaggiDiCaricamento) {
 
   // A file far larger than any archive (sparse here: no disk space taken) is a read
   // error, not an attempt to hold it all in memory.
-  scrivi(dati_, "{}");
+  prova::scrivi_file(dati_, "{}");
 #ifdef _WIN32
   // Wine makes no sparse file of a terabyte: just over the limit.
   fs::resize_file(dati_, (std::uintmax_t{1} << 30) + 1);
@@ -121,11 +121,11 @@ TEST_F(FileDati, MessaggiDiCaricamento) {
 }
 
 TEST_F(FileDati, CaricamentoFallitoLasciaLArchivio) {
-  scrivi(dati_, kDueLavori);
+  prova::scrivi_file(dati_, kDueLavori);
   carica_archivio(s_);
   ASSERT_EQ(nomi(), (std::vector<std::string>{"uno", "due"}));
   const auto t = s_.mtime_dati;
-  scrivi(dati_, "{");
+  prova::scrivi_file(dati_, "{");
   tocca(dati_, 5);
   ricarica_se_cambiato(s_);
   ASSERT_TRUE(s_.messaggio.has_value());
@@ -135,11 +135,11 @@ TEST_F(FileDati, CaricamentoFallitoLasciaLArchivio) {
 }
 
 TEST_F(FileDati, RicaricaQuandoUnCollegaSalva) {
-  scrivi(dati_, kDueLavori);
+  prova::scrivi_file(dati_, kDueLavori);
   carica_archivio(s_);
   EXPECT_FALSE(file_dati_cambiato(s_));
   ricarica_se_cambiato(s_);  // nothing changed
-  scrivi(dati_, "{\"lavori\":[{\"id\":7,\"nome\":\"altro\"}]}");
+  prova::scrivi_file(dati_, "{\"lavori\":[{\"id\":7,\"nome\":\"altro\"}]}");
   tocca(dati_, 5);
   EXPECT_TRUE(file_dati_cambiato(s_));
   ricarica_se_cambiato(s_);
@@ -157,14 +157,14 @@ TEST_F(FileDati, RevisioneContaOgniCaricamentoEOgniModifica) {
     return s_.revisione_archivio != prima;
   };
   EXPECT_TRUE(mossa([&] { carica_archivio(s_); }));  // no file yet
-  scrivi(dati_, kDueLavori);
+  prova::scrivi_file(dati_, kDueLavori);
   EXPECT_TRUE(mossa([&] { carica_archivio(s_); }));
   EXPECT_FALSE(mossa([&] { ricarica_se_cambiato(s_); }));  // nothing changed
-  scrivi(dati_, "{\"lavori\":[{\"id\":7,\"nome\":\"altro\"}]}");
+  prova::scrivi_file(dati_, "{\"lavori\":[{\"id\":7,\"nome\":\"altro\"}]}");
   tocca(dati_, 5);
   EXPECT_TRUE(mossa([&] { ricarica_se_cambiato(s_); }));
   EXPECT_TRUE(mossa([&] { EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "mio"); })); }));
-  scrivi(dati_, "{");
+  prova::scrivi_file(dati_, "{");
   tocca(dati_, 10);
   EXPECT_TRUE(mossa([&] { ricarica_se_cambiato(s_); }));  // failed: defaults may come in
   // Refused to overwrite the unreadable file, but the change is in memory.
@@ -174,37 +174,37 @@ TEST_F(FileDati, RevisioneContaOgniCaricamentoEOgniModifica) {
 }
 
 TEST_F(FileDati, SalvataggioRicaricaPrimaDiApplicare) {
-  scrivi(dati_, kDueLavori);
+  prova::scrivi_file(dati_, kDueLavori);
   carica_archivio(s_);
-  scrivi(dati_, "{\"categorie\":[[1,\"A\"]],\"lavori\":[{\"id\":5,\"nome\":\"collega\"}]}");
+  prova::scrivi_file(dati_, "{\"categorie\":[[1,\"A\"]],\"lavori\":[{\"id\":5,\"nome\":\"collega\"}]}");
   tocca(dati_, 5);
   EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "mio"); }));
   EXPECT_EQ(nomi(), (std::vector<std::string>{"collega", "mio"}));
   EXPECT_EQ(s_.archivio.lavori[1].id, 6u);
-  auto r = leggi_archivio(leggi(dati_));
+  auto r = leggi_archivio(prova::leggi_tutto(dati_));
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value->lavori.size(), 2u);
 }
 
 TEST_F(FileDati, FileSparitoVieneRicreatoDaTuttoLArchivio) {
-  scrivi(dati_, kDueLavori);
+  prova::scrivi_file(dati_, kDueLavori);
   carica_archivio(s_);
   fs::remove(dati_);
   ricarica_se_cambiato(s_);  // the watch keeps the jobs shown
   EXPECT_EQ(nomi(), (std::vector<std::string>{"uno", "due"}));
   EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "tre"); }));
-  auto r = leggi_archivio(leggi(dati_));
+  auto r = leggi_archivio(prova::leggi_tutto(dati_));
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value->lavori.size(), 3u);
 }
 
 TEST_F(FileDati, FileIllegibileNonVieneMaiSovrascritto) {
-  scrivi(dati_, kDueLavori);
+  prova::scrivi_file(dati_, kDueLavori);
   carica_archivio(s_);
-  scrivi(dati_, "{\"lavori\": [ rotto");
+  prova::scrivi_file(dati_, "{\"lavori\": [ rotto");
   tocca(dati_, 5);
   EXPECT_FALSE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "tre"); }));
-  EXPECT_EQ(leggi(dati_), "{\"lavori\": [ rotto");
+  EXPECT_EQ(prova::leggi_tutto(dati_), "{\"lavori\": [ rotto");
   ASSERT_TRUE(s_.messaggio.has_value());
   EXPECT_EQ(s_.messaggio->testo,
             std::string("File dati non valido: expected value at line 1 column 14\n") +
@@ -214,44 +214,44 @@ TEST_F(FileDati, FileIllegibileNonVieneMaiSovrascritto) {
   // Even with the stored time matching the broken file, the next save checks again.
   s_.mtime_dati = identita_dati(dati_);
   EXPECT_FALSE(salva_con_ricarica(s_, [](Archivio&) {}));
-  EXPECT_EQ(leggi(dati_), "{\"lavori\": [ rotto");
+  EXPECT_EQ(prova::leggi_tutto(dati_), "{\"lavori\": [ rotto");
   // Once the file is readable again, saving works.
-  scrivi(dati_, kDueLavori);
+  prova::scrivi_file(dati_, kDueLavori);
   tocca(dati_, 10);
   EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "quattro"); }));
   EXPECT_EQ(nomi(), (std::vector<std::string>{"uno", "due", "quattro"}));
 }
 
 TEST_F(FileDati, ApriFileIllegibilePoiSalva) {
-  scrivi(dati_, kDueLavori);
+  prova::scrivi_file(dati_, kDueLavori);
   carica_archivio(s_);
-  const fs::path altro = scrivi(dir_ / "altro.json", "non json");
+  const fs::path altro = prova::scrivi_file(dir_ / "altro.json", "non json");
   prova::imposta_ora(altro, s_.mtime_dati->ora);  // same time as the old file
   apri_file_dati(s_, altro.string());
   EXPECT_EQ(s_.impostazioni.file_dati, altro.string());
   ASSERT_TRUE(s_.messaggio.has_value());
   EXPECT_FALSE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "x"); }));
-  EXPECT_EQ(leggi(altro), "non json");
+  EXPECT_EQ(prova::leggi_tutto(altro), "non json");
   // Moving the data onto that same file would overwrite it as well.
   sposta_file_dati(s_, altro.string());
-  EXPECT_EQ(leggi(altro), "non json");
+  EXPECT_EQ(prova::leggi_tutto(altro), "non json");
 }
 
 TEST_F(FileDati, SpostaIDati) {
-  scrivi(dati_, kDueLavori);
+  prova::scrivi_file(dati_, kDueLavori);
   carica_archivio(s_);
-  const std::string vecchio = leggi(dati_);
+  const std::string vecchio = prova::leggi_tutto(dati_);
   const fs::path nuovo = dir_ / "nuova" / "dati";
   sposta_file_dati(s_, nuovo.string());
   EXPECT_EQ(s_.impostazioni.file_dati, nuovo.string());
   EXPECT_EQ(s_.mtime_dati, identita_dati(nuovo));
-  EXPECT_EQ(leggi(dati_), vecchio);
-  auto r = leggi_archivio(leggi(nuovo));
+  EXPECT_EQ(prova::leggi_tutto(dati_), vecchio);
+  auto r = leggi_archivio(prova::leggi_tutto(nuovo));
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value->lavori.size(), 2u);
 
   // A failed move: message, and the time of what is there (none).
-  scrivi(dir_ / "file", "");
+  prova::scrivi_file(dir_ / "file", "");
   sposta_file_dati(s_, (dir_ / "file" / "dati.json").string());
   ASSERT_TRUE(s_.messaggio.has_value());
   EXPECT_FALSE(s_.mtime_dati.has_value());
@@ -259,7 +259,7 @@ TEST_F(FileDati, SpostaIDati) {
 
 TEST_F(FileDati, FallimentiDelSalvataggio) {
   carica_archivio(s_);
-  scrivi(dir_ / "file", "");
+  prova::scrivi_file(dir_ / "file", "");
   // Parent folder that cannot be created: its error alone.
   auto e = salva_archivio(dir_ / "file" / "sotto" / "lavori.json", s_.archivio);
   ASSERT_TRUE(e.fallito());
@@ -275,13 +275,13 @@ TEST_F(FileDati, FallimentiDelSalvataggio) {
 
   // Another writer's temporary file, under the shared name of older versions, neither
   // blocks the save nor is taken away from it while it may still be written.
-  scrivi(dati_, kDueLavori);
+  prova::scrivi_file(dati_, kDueLavori);
   carica_archivio(s_);
-  scrivi(percorso_temporaneo(dati_), "{\"meta");
+  prova::scrivi_file(percorso_temporaneo(dati_), "{\"meta");
   EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "x"); }));
   EXPECT_FALSE(s_.messaggio.has_value());
-  EXPECT_EQ(leggi_archivio(leggi(dati_)).value->lavori.size(), 3u);
-  EXPECT_EQ(leggi(percorso_temporaneo(dati_)), "{\"meta");
+  EXPECT_EQ(leggi_archivio(prova::leggi_tutto(dati_)).value->lavori.size(), 3u);
+  EXPECT_EQ(prova::leggi_tutto(percorso_temporaneo(dati_)), "{\"meta");
 
   // A leftover from a crash long ago is cleared away by the next save.
   fs::last_write_time(percorso_temporaneo(dati_),
@@ -295,10 +295,10 @@ TEST_F(FileDati, VersioneDiUnCollegaConLaStessaOra) {
   // same size, another file. It is still their version, reloaded before our save.
   const std::string mio = "{\"categorie\":[[1,\"A\"]],\"lavori\":[{\"id\":1,\"nome\":\"mio\"}]}";
   const std::string suo = "{\"categorie\":[[1,\"A\"]],\"lavori\":[{\"id\":1,\"nome\":\"suo\"}]}";
-  scrivi(dati_, mio);
+  prova::scrivi_file(dati_, mio);
   carica_archivio(s_);
   const auto ora = s_.mtime_dati->ora;
-  const fs::path collega = scrivi(dir_ / "collega.json", suo);
+  const fs::path collega = prova::scrivi_file(dir_ / "collega.json", suo);
   fs::rename(collega, dati_);
   prova::imposta_ora(dati_, ora);
   EXPECT_TRUE(file_dati_cambiato(s_));
@@ -314,14 +314,14 @@ TEST_F(FileDati, FileDatiCollegamentoRestaCollegamento) {
 #ifdef _WIN32
   GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
 #endif
-  const fs::path vero = scrivi(dir_ / "condivisa" / "lavori.json", kDueLavori);
+  const fs::path vero = prova::scrivi_file(dir_ / "condivisa" / "lavori.json", kDueLavori);
   const fs::path link = dir_ / "link.json";
   fs::create_symlink(vero, link);
   s_.impostazioni.file_dati = link.string();
   carica_archivio(s_);
   EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "tre"); }));
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(leggi_archivio(leggi(vero)).value->lavori.size(), 3u);
+  EXPECT_EQ(leggi_archivio(prova::leggi_tutto(vero)).value->lavori.size(), 3u);
   EXPECT_FALSE(file_dati_cambiato(s_));
 }
 
@@ -329,7 +329,7 @@ TEST_F(FileDati, FileDatiCheNonSiPuoSondareNonVieneMaiSovrascritto) {
 #ifdef _WIN32
   GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
 #endif
-  scrivi(dati_, kDueLavori);
+  prova::scrivi_file(dati_, kDueLavori);
   carica_archivio(s_);
   // The data file becomes a link loop (a share remapped badly).
   fs::remove(dati_);
@@ -371,10 +371,10 @@ TEST_F(FileDati, FileDatiSpecialeNonBlocca) {
 
 TEST_F(FileDati, RinominaSuFileEsistente) {
   const fs::path p = dir_ / "dati.dat";
-  scrivi(p, "vecchio");
+  prova::scrivi_file(p, "vecchio");
   Archivio a;
   ASSERT_EQ(salva_archivio(p, a), piattaforma::Esito{});
-  EXPECT_EQ(leggi(p), "{\n  \"categorie\": [],\n  \"lavori\": []\n}");
+  EXPECT_EQ(prova::leggi_tutto(p), "{\n  \"categorie\": [],\n  \"lavori\": []\n}");
   EXPECT_FALSE(fs::exists(dir_ / "dati.json.tmp"));
 }
 

@@ -135,7 +135,7 @@ TEST_F(Impost, CaricaSalvaEVistaMappa) {
 
   // The settings folder cannot be created: the error becomes the message.
   fs::remove_all(dir_ / "roaming");
-  scrivi(dir_ / "roaming", "");
+  prova::scrivi_file(dir_ / "roaming", "");
   salva_vista_mappa(s, std::nullopt, 9);
   ASSERT_TRUE(s.messaggio.has_value());
   EXPECT_NE(s.messaggio->testo.find("(os error "), std::string::npos);
@@ -144,14 +144,14 @@ TEST_F(Impost, CaricaSalvaEVistaMappa) {
 TEST_F(Impost, FileConErroreDiventaPredefinitiMaVieneConservato) {
   const fs::path file = cartella_config() / "impostazioni.json";
   const std::string rotto = "{\"archivio_base\": \"/arch\", \"sfondo\": \"swisstopocarta\"}";
-  scrivi(file, rotto);
+  prova::scrivi_file(file, rotto);
   Impostazioni i = carica_impostazioni();
   EXPECT_EQ(i.archivio_base, "");  // all defaults, silently
-  EXPECT_EQ(leggi(file), rotto);   // nothing written at load
+  EXPECT_EQ(prova::leggi_tutto(file), rotto);   // nothing written at load
 
   ASSERT_EQ(salva_impostazioni(i), piattaforma::Esito{});
-  EXPECT_EQ(leggi(cartella_config() / "impostazioni.json.bak"), rotto);
-  EXPECT_TRUE(leggi_impostazioni(leggi(file)).ok());
+  EXPECT_EQ(prova::leggi_tutto(cartella_config() / "impostazioni.json.bak"), rotto);
+  EXPECT_TRUE(leggi_impostazioni(prova::leggi_tutto(file)).ok());
 }
 
 TEST_F(Impost, FileIllegibileDettoAllAvvio) {
@@ -161,7 +161,7 @@ TEST_F(Impost, FileIllegibileDettoAllAvvio) {
   // Missing, or fine: nothing to say.
   EXPECT_EQ(carica_impostazioni(&avviso).titolo, "Mappa lavori Vadora");
   EXPECT_FALSE(avviso.has_value());
-  scrivi(file, "{\"titolo\": \"Studio\"}");
+  prova::scrivi_file(file, "{\"titolo\": \"Studio\"}");
   EXPECT_EQ(carica_impostazioni(&avviso).titolo, "Studio");
   EXPECT_FALSE(avviso.has_value());
 
@@ -176,13 +176,13 @@ TEST_F(Impost, FileIllegibileDettoAllAvvio) {
       {"{\"titolo\": \"\xff\"}", "stream did not contain valid UTF-8"},
   };
   for (const auto& c : casi) {
-    scrivi(file, c.contenuto);
+    prova::scrivi_file(file, c.contenuto);
     avviso.reset();
     const Impostazioni i = carica_impostazioni(&avviso);
     EXPECT_EQ(scrivi_impostazioni(i), scrivi_impostazioni(impostazioni_predefinite()));
     ASSERT_TRUE(avviso.has_value()) << c.contenuto;
     EXPECT_EQ(*avviso, testo_impostazioni_perse(c.errore, bak));
-    EXPECT_EQ(leggi(file), c.contenuto);  // nothing written at load
+    EXPECT_EQ(prova::leggi_tutto(file), c.contenuto);  // nothing written at load
   }
   EXPECT_EQ(testo_impostazioni_perse("EOF while parsing a value at line 1 column 0", bak),
             "Impossibile leggere le impostazioni (EOF while parsing a value at line 1 column 0): "
@@ -220,18 +220,18 @@ class Migrazione : public CartelleNoteProva {
 
 TEST_F(Migrazione, PrimoAvvioCopiaEntrambiEDirottaIlFileDati) {
   const std::string lavori_legacy = "{\"lavori\":[{\"id\":1,\"nome\":\"vecchio\"}]}";
-  scrivi(legacy() / "lavori.json", lavori_legacy);
-  scrivi(legacy() / "impostazioni.json",
+  prova::scrivi_file(legacy() / "lavori.json", lavori_legacy);
+  prova::scrivi_file(legacy() / "impostazioni.json",
          "{\"titolo\": \"Vecchio\", \"file_dati\": \"" + in_json(legacy() / "lavori.json") + "\"}");
   Impostazioni i = carica_impostazioni();
   EXPECT_EQ(i.titolo, "Vecchio");
   EXPECT_EQ(i.file_dati, (cartella_config() / "lavori.json").string());
-  EXPECT_EQ(leggi(cartella_config() / "lavori.json"), lavori_legacy);
+  EXPECT_EQ(prova::leggi_tutto(cartella_config() / "lavori.json"), lavori_legacy);
   EXPECT_TRUE(fs::exists(legacy() / "impostazioni.json"));  // left as it was
   EXPECT_TRUE(fs::exists(legacy() / "lavori.json"));
 
   // Later starts do not look at the legacy folder any more.
-  scrivi(legacy() / "impostazioni.json", "{\"titolo\": \"Ancora\"}");
+  prova::scrivi_file(legacy() / "impostazioni.json", "{\"titolo\": \"Ancora\"}");
   EXPECT_EQ(carica_impostazioni().titolo, "Vecchio");
 }
 
@@ -241,33 +241,33 @@ TEST_F(Migrazione, FileDatiLegacyConAltriSeparatori) {
   const std::string l = legacy().string();
   for (const std::string& file_dati : {l + "\\lavori.json", l + "//lavori.json", l + "/./lavori.json"}) {
     fs::remove_all(dir_ / "roaming" / "VadoraLavori");
-    scrivi(legacy() / "lavori.json", "{}");
+    prova::scrivi_file(legacy() / "lavori.json", "{}");
     std::string json;
     for (char c : file_dati) {
       if (c == '\\') json += '\\';
       json += c;
     }
-    scrivi(legacy() / "impostazioni.json", "{\"file_dati\": \"" + json + "\"}");
+    prova::scrivi_file(legacy() / "impostazioni.json", "{\"file_dati\": \"" + json + "\"}");
     EXPECT_EQ(carica_impostazioni().file_dati, (cartella_config() / "lavori.json").string()) << file_dati;
   }
 }
 
 TEST_F(Migrazione, ImpostazioniCancellateMaLavoriNuoviRestano) {
-  scrivi(legacy() / "lavori.json", "{\"lavori\":[]}");
-  scrivi(legacy() / "impostazioni.json", "{\"titolo\": \"Legacy\", \"file_dati\": \"/altrove/l.json\"}");
-  scrivi(cartella_config() / "lavori.json", "nuovi");
+  prova::scrivi_file(legacy() / "lavori.json", "{\"lavori\":[]}");
+  prova::scrivi_file(legacy() / "impostazioni.json", "{\"titolo\": \"Legacy\", \"file_dati\": \"/altrove/l.json\"}");
+  prova::scrivi_file(cartella_config() / "lavori.json", "nuovi");
   Impostazioni i = carica_impostazioni();
   EXPECT_EQ(i.titolo, "Legacy");
   EXPECT_EQ(i.file_dati, "/altrove/l.json");  // not the legacy data file: kept
-  EXPECT_EQ(leggi(cartella_config() / "lavori.json"), "nuovi");
+  EXPECT_EQ(prova::leggi_tutto(cartella_config() / "lavori.json"), "nuovi");
 }
 
 TEST_F(Migrazione, SenzaLegacyOSenzaCartelleNote) {
-  scrivi(legacy() / "lavori.json", "{}");
+  prova::scrivi_file(legacy() / "lavori.json", "{}");
   migra_impostazioni_legacy(cartella_config());  // no legacy settings: nothing
   EXPECT_FALSE(fs::exists(cartella_config()));
 
-  scrivi(legacy() / "impostazioni.json", "{}");
+  prova::scrivi_file(legacy() / "impostazioni.json", "{}");
   migra_impostazioni_legacy(legacy());  // same folder: nothing
   piattaforma::sostituisci_cartelle_note(std::nullopt, dir_ / "locali");
   migra_impostazioni_legacy(cartella_config());
@@ -310,8 +310,8 @@ class CasaTemporanea : public CartelleNoteProva {
 TEST_F(CasaTemporanea, MigrazioneNelleCartelleXdg) {
   const fs::path legacy = dir_ / ".config" / "Norvalta" / "VadoraLavori" / "config";
   const fs::path nuova = dir_ / ".config" / "VadoraLavori" / "config";
-  scrivi(legacy / "lavori.json", "{\"lavori\":[]}");
-  scrivi(legacy / "impostazioni.json",
+  prova::scrivi_file(legacy / "lavori.json", "{\"lavori\":[]}");
+  prova::scrivi_file(legacy / "impostazioni.json",
          "{\"archivio_base\": \"/arch\", \"file_dati\": \"" + (legacy / "lavori.json").string() + "\"}");
   EXPECT_EQ(cartella_impostazioni(), nuova);
   EXPECT_EQ(cartella_cache_tiles(), dir_ / ".cache" / "VadoraLavori" / "cache" / "tiles");

@@ -159,7 +159,7 @@ class ScrittoriUccisi : public CartelleNoteProva {
   }
 
   Esito campagna() {
-    std::ofstream(registro()).flush();
+    prova::scrivi_file(registro(), "");
     int uccisioni = 100;
     auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(45);
     if (const char* u = std::getenv("ML_UCCISIONI")) {

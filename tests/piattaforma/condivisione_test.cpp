@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"
+#include "support/file_prova.h"
 
 namespace fs = std::filesystem;
 using namespace piattaforma;
@@ -27,7 +27,7 @@ class FileCondiviso : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("ml-condiviso-" + std::to_string(rd()));
     fs::create_directories(dir_);
     destino_ = dir_ / "lavori.json";
-    std::ofstream(destino_, std::ios::binary) << "vecchio";
+    prova::scrivi_file(destino_, "vecchio");
   }
   void TearDown() override {
     std::error_code ec;
@@ -58,10 +58,6 @@ class FileCondiviso : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
-  static std::string contenuto(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
 
   // What the folder holds besides the helper's marker.
   std::vector<std::string> nomi() const {
@@ -80,7 +76,7 @@ class FileCondiviso : public ::testing::Test {
 TEST_F(FileCondiviso, UnLettoreDiPassaggioNonFaFallireIlSalvataggio) {
   tieni_aperto(500);
   EXPECT_EQ(scrivi_atomico(destino_, "nuovo"), Esito{});
-  EXPECT_EQ(contenuto(destino_), "nuovo");
+  EXPECT_EQ(prova::leggi_tutto(destino_), "nuovo");
   EXPECT_EQ(nomi(), std::vector<std::string>{"lavori.json"});
   attendi_rilascio();
 }
@@ -90,7 +86,7 @@ TEST_F(FileCondiviso, UnLettoreCheNonLasciaFaFallireEPulisce) {
   const Esito e = scrivi_atomico(destino_, "nuovo");
   ASSERT_TRUE(e.fallito());
   EXPECT_NE(e.messaggio().find("(os error "), std::string::npos) << e;
-  EXPECT_EQ(contenuto(destino_), "vecchio");
+  EXPECT_EQ(prova::leggi_tutto(destino_), "vecchio");
   // The temporary file is gone again.
   EXPECT_EQ(nomi(), std::vector<std::string>{"lavori.json"});
   attendi_rilascio();

@@ -31,9 +31,7 @@ namespace {
 class Cartella : public ::testing::Test {
  protected:
   fs::path scrivi(const std::string& nome, const std::string& testo) {
-    const fs::path p = dir_ / nome;
-    std::ofstream(p, std::ios::binary) << testo;
-    return p;
+    return prova::scrivi_file(dir_ / nome, testo);
   }
   // The names in the folder, sorted.
   std::vector<std::string> nomi() const {
@@ -41,10 +39,6 @@ class Cartella : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(dir_)) n.push_back(e.path().filename().string());
     std::sort(n.begin(), n.end());
     return n;
-  }
-  static std::string contenuto(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
   }
   prova::CartellaProva cartella_;
   const fs::path dir_ = cartella_.percorso();
@@ -98,7 +92,7 @@ TEST_F(Cartella, LetturaDistingueIlFileMancante) {
 TEST_F(Cartella, ScritturaAtomicaSostituisceIlFile) {
   const fs::path dest = scrivi("dati.json", "vecchio");
   EXPECT_EQ(scrivi_atomico(dest, "nuovo"), piattaforma::Esito{});
-  EXPECT_EQ(contenuto(dest), "nuovo");
+  EXPECT_EQ(prova::leggi_tutto(dest), "nuovo");
   EXPECT_EQ(scrivi_atomico(dir_ / "nuovo.json", ""), piattaforma::Esito{});
   EXPECT_TRUE(fs::exists(dir_ / "nuovo.json"));
   EXPECT_EQ(nomi(), (std::vector<std::string>{"dati.json", "nuovo.json"}));  // no leftovers
@@ -137,9 +131,9 @@ TEST_F(Cartella, TemporaneiAltruiNonFermanoIlSalvataggio) {
   const fs::path vecchio = scrivi("dati.json.tmp", "a metà");  // shared name of older versions
   const fs::path altrui = scrivi("dati.json.altro-pc.12.00000000000000ff.tmp", "a metà");
   EXPECT_EQ(scrivi_atomico(dest, "nuovo", nullptr, vecchio), piattaforma::Esito{});
-  EXPECT_EQ(contenuto(dest), "nuovo");
-  EXPECT_EQ(contenuto(vecchio), "a metà");  // someone else's, maybe still writing: left alone
-  EXPECT_EQ(contenuto(altrui), "a metà");
+  EXPECT_EQ(prova::leggi_tutto(dest), "nuovo");
+  EXPECT_EQ(prova::leggi_tutto(vecchio), "a metà");  // someone else's, maybe still writing: left alone
+  EXPECT_EQ(prova::leggi_tutto(altrui), "a metà");
 
   // Abandoned is older than ten minutes; files of other names are never touched.
   const fs::path giovane = scrivi("dati.json.altro-pc.13.00000000000000fe.tmp", "");
@@ -150,7 +144,7 @@ TEST_F(Cartella, TemporaneiAltruiNonFermanoIlSalvataggio) {
   fs::last_write_time(giovane, ora - std::chrono::minutes(9));
   fs::last_write_time(estraneo, ora - std::chrono::hours(5));
   EXPECT_EQ(scrivi_atomico(dest, "ancora", nullptr, vecchio), piattaforma::Esito{});
-  EXPECT_EQ(contenuto(dest), "ancora");
+  EXPECT_EQ(prova::leggi_tutto(dest), "ancora");
   EXPECT_EQ(nomi(), (std::vector<std::string>{"dati.json", "dati.json.altro-pc.13.00000000000000fe.tmp",
                                               "dati.json.appunti.tmp"}));
 }
@@ -275,7 +269,7 @@ TEST_F(Cartella, ScritturaAttraversoIlCollegamento) {
   EXPECT_EQ(scrivi_atomico(dir_ / "lavori.json", "nuovo"), piattaforma::Esito{});
   EXPECT_TRUE(fs::is_symlink(dir_ / "lavori.json"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "intermedio.json"));
-  EXPECT_EQ(contenuto(vero), "nuovo");
+  EXPECT_EQ(prova::leggi_tutto(vero), "nuovo");
   EXPECT_EQ(nomi(), (std::vector<std::string>{"condivisa", "intermedio.json", "lavori.json"}));
   EXPECT_EQ(fs::directory_iterator(dir_ / "condivisa")->path(), vero);
 
@@ -283,7 +277,7 @@ TEST_F(Cartella, ScritturaAttraversoIlCollegamento) {
   fs::create_symlink("condivisa/nuovo.json", dir_ / "nuovo.json");
   EXPECT_EQ(scrivi_atomico(dir_ / "nuovo.json", "primo"), piattaforma::Esito{});
   EXPECT_TRUE(fs::is_symlink(dir_ / "nuovo.json"));
-  EXPECT_EQ(contenuto(dir_ / "condivisa" / "nuovo.json"), "primo");
+  EXPECT_EQ(prova::leggi_tutto(dir_ / "condivisa" / "nuovo.json"), "primo");
 }
 
 TEST_F(Cartella, ScritturaTieneIPermessi) {
@@ -319,7 +313,7 @@ TEST_F(Cartella, OperazioniSuFile) {
   const fs::path a = scrivi("a", "A");
   const fs::path b = scrivi("b", "B");
   EXPECT_EQ(copia_sostituendo(a, b), piattaforma::Esito{});
-  EXPECT_EQ(contenuto(b), "A");
+  EXPECT_EQ(prova::leggi_tutto(b), "A");
   EXPECT_TRUE(copia_sostituendo(dir_ / "manca", b).fallito());
   EXPECT_EQ(rinomina_sostituendo(a, b), piattaforma::Esito{});
   EXPECT_FALSE(fs::exists(a));
@@ -404,10 +398,10 @@ TEST_F(Cartella, ProcessoConArgomentiSenzaShell) {
   const fs::path da = scrivi("a b;$(x) 'c'", "contenuto");
   const fs::path a = dir_ / "copia";
   ASSERT_EQ(avvia_processo({"cp", da.string(), a.string()}), piattaforma::Esito{});
-  for (int i = 0; i < 2000 && contenuto(a) != "contenuto"; ++i) {
+  for (int i = 0; i < 2000 && prova::leggi_tutto(a) != "contenuto"; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_EQ(contenuto(a), "contenuto");
+  EXPECT_EQ(prova::leggi_tutto(a), "contenuto");
 
   EXPECT_EQ(avvia_processo({"programma-che-non-esiste-xyz"}),
             Esito::errore("No such file or directory (os error 2)"));

@@ -2,11 +2,12 @@
 // A fresh folder under the system's temporary folder, removed with everything in it.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/file_prova.h"
 
 namespace prova {
 
@@ -29,25 +30,13 @@ class CartellaProva {
   std::filesystem::path operator/(std::string_view nome) const { return percorso_ / nome; }
   // Writes `dati` at `nome` inside the folder, with the folders on the way; the file's path.
   std::string scrivi(std::string_view nome, const std::vector<std::uint8_t>& dati) const {
-    const std::filesystem::path p = percorso_ / nome;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(dati.data()), static_cast<std::streamsize>(dati.size()));
-    return p.string();
+    return scrivi_file(percorso_ / nome,
+                       std::string_view(reinterpret_cast<const char*>(dati.data()), dati.size()))
+        .string();
   }
 
  private:
   std::filesystem::path percorso_;
 };
-
-inline void scrivi_file(const std::filesystem::path& p, std::string_view contenuto) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(contenuto.data(), static_cast<std::streamsize>(contenuto.size()));
-}
-
-inline std::string leggi_tutto(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 }  // namespace prova

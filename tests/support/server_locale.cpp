@@ -6,9 +6,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <random>
+
+#include "support/file_prova.h"
 
 namespace prova {
 namespace {
@@ -54,12 +55,10 @@ const CertificatiProva& certificati_prova() {
     r.ca = d + "/ca.pem";
     r.cert = d + "/server.pem";
     r.chiave = d + "/server.key";
-    {
-      std::ofstream ext(d + "/ext.cnf");
-      ext << "basicConstraints=critical,CA:FALSE\n"
-             "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
-             "extendedKeyUsage=serverAuth\n";
-    }
+    prova::scrivi_file(d + "/ext.cnf",
+                       "basicConstraints=critical,CA:FALSE\n"
+                       "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
+                       "extendedKeyUsage=serverAuth\n");
     const std::string q = " >/dev/null 2>&1";
     esegui_o_esci("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
                   " -keyout " + d + "/ca.key -out " + r.ca + " -days 2 -subj /CN=ProvaCA"

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "supporto.h"
+#include "support/file_prova.h"
 
 using namespace mappa_widget;
 using prova::CartellaProva;
@@ -104,7 +105,7 @@ TEST(CacheDisco, FileRovinatoOAltruiENonTrovato) {
 TEST(CacheDisco, DiscoInutilizzabileNonFallisceMaiForte) {
   CartellaProva d;
   const auto file = d.percorso() / "un-file";
-  { std::ofstream(file) << "x"; }
+  prova::scrivi_file(file, "x");
   CacheDisco c(file / "tiles");  // its parent is a file: nothing can be created there
   EXPECT_FALSE(c.scrivi("http://t/a.png", VoceCache{{1}, "", "", 0}));
   EXPECT_FALSE(c.leggi("http://t/a.png").has_value());

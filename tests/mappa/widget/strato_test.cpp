@@ -7,6 +7,7 @@
 #include "mappa/widget/cache_disco.h"
 #include "supporto.h"
 #include "tls.h"
+#include "support/file_prova.h"
 
 using namespace mappa_widget;
 using namespace test_widget;
@@ -211,7 +212,7 @@ TEST(StratoTile, FileDiCacheRovinatoESostituito) {
 
 TEST(StratoTile, DiscoInutilizzabileLaMappaScaricaComunque) {
   Banco b;
-  { std::ofstream(b.cartella.percorso() / "tiles") << "non una cartella"; }
+  prova::scrivi_file(b.cartella.percorso() / "tiles", "non una cartella");
   auto s = b.strato();
   ASSERT_TRUE(b.carica(*s, {2, 1, 1}));
   EXPECT_TRUE(s->in_memoria({2, 1, 1}));
