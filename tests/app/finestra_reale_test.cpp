@@ -17,15 +17,16 @@ namespace {
 const std::string TITOLO = std::string("Mappa lavori Vadora  \xC2\xB7  v") + app::VERSIONE;
 constexpr long MAGENTA = 0xFF00FF;
 
-// Waits for the window; 0 when found and `controllo` holds for it within a minute.
+// Waits for the window (at most a minute, and no longer than `programma` runs); 0 when
+// found and `controllo` holds for it.
 template <typename F>
-int con_finestra(const std::string& display, F controllo) {
+int con_finestra(const std::string& display, F controllo, const prova_xvfb::Programma* programma = nullptr) {
   return prova_xvfb::con_x([&] {
     Display* d = XOpenDisplay(display.c_str());
     if (!d) return 1;
     Window w = 0;
     const auto fine = prova_xvfb::Orologio::now() + 60s;
-    while (!w && prova_xvfb::Orologio::now() < fine) {
+    while (!w && prova_xvfb::Orologio::now() < fine && !(programma && programma->finito())) {
       w = prova_xvfb::trova_finestra(d, TITOLO);
       if (!w) std::this_thread::sleep_for(10ms);
     }
@@ -141,6 +142,34 @@ TEST(FinestraReale, A192DpiTuttoDoppio) {
   EXPECT_NE(mappa, 0xFFFFFF) << std::hex << mappa;
 }
 
+// The colour at (x, y) of the program's window as soon as `voluto` holds for it, before
+// `fine`; nothing when it never does, or the program ended. The window is looked up again
+// after an X error (one gone, or not on the screen yet) rather than trusted.
+template <typename F>
+std::optional<long> pixel_quando(const std::string& display, const prova_xvfb::Programma& p, int x, int y,
+                                 prova_xvfb::Orologio::time_point fine, F voluto) {
+  std::optional<long> trovato;
+  prova_xvfb::con_x([&] {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return 1;
+    Window w = 0;
+    while (!trovato && prova_xvfb::Orologio::now() < fine && !p.finito()) {
+      if (!w) w = prova_xvfb::trova_finestra(d, TITOLO);
+      if (w) {
+        const long c = prova_xvfb::pixel(d, w, x, y);
+        if (c < 0)
+          w = 0;
+        else if (voluto(c))
+          trovato = c;
+      }
+      if (!trovato) std::this_thread::sleep_for(20ms);
+    }
+    XCloseDisplay(d);
+    return 0;
+  });
+  return trovato;
+}
+
 TEST(FinestraReale, UnTileArrivatoDopoIlPrimoFrameAppareSenzaInput) {
   prova_xvfb::ServerX x;
   ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
@@ -158,43 +187,44 @@ TEST(FinestraReale, UnTileArrivatoDopoIlPrimoFrameAppareSenzaInput) {
   tile.chiudi_cancello();  // no tile before the first frame is on the screen
 
   const std::filesystem::path errori = u.radice() / "stderr.txt";
-  const pid_t pid = prova_xvfb::avvia(
+  prova_xvfb::Programma programma(prova_xvfb::avvia(
       {ML_FINESTRA_PROVA, tile.base("t")},
       {"HOME=" + u.radice().string(), "XDG_CONFIG_HOME=" + (u.radice() / "config").string(),
        "XDG_CACHE_HOME=" + (u.radice() / "cache").string(), "DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
-      errori.string());
-  ASSERT_GT(pid, 0);
+      errori.string()));
+  ASSERT_GT(programma.pid(), 0);
 
   // A point of the map, away from the overlay's buttons, banners and the panels.
   const int px = 500, py = 500;
-  // The first frame is up (the title is set by it) and shows no tile yet.
-  EXPECT_EQ(con_finestra(x.display(), [&](Display* d, Window w) {
-              std::this_thread::sleep_for(200ms);
-              return prova_xvfb::pixel(d, w, px, py) != MAGENTA;
-            }),
-            0)
+  const auto qualsiasi = [](long) { return true; };
+  // The first frame is up (the title is set by it) and, a moment later, shows no tile yet.
+  ASSERT_TRUE(pixel_quando(x.display(), programma, px, py, prova_xvfb::Orologio::now() + 60s, qualsiasi))
+      << "the window never showed\n"
       << prova::leggi_tutto(errori);
+  std::this_thread::sleep_for(200ms);
+  const std::optional<long> prima =
+      pixel_quando(x.display(), programma, px, py, prova_xvfb::Orologio::now() + 20s, qualsiasi);
+  ASSERT_TRUE(prima) << prova::leggi_tutto(errori);
+  EXPECT_NE(*prima, MAGENTA);
   // The map asks for its tiles; they are served, and nothing touches the window.
-  for (int i = 0; i < 6000 && tile.richieste().empty(); ++i) std::this_thread::sleep_for(5ms);
+  const auto fine_richieste = prova_xvfb::Orologio::now() + 30s;
+  while (tile.richieste().empty() && prova_xvfb::Orologio::now() < fine_richieste && !programma.finito())
+    std::this_thread::sleep_for(5ms);
   ASSERT_FALSE(tile.richieste().empty()) << prova::leggi_tutto(errori);
   tile.apri_cancello();
-  EXPECT_EQ(con_finestra(x.display(), [&](Display* d, Window w) {
-              const auto fine = prova_xvfb::Orologio::now() + 30s;
-              while (prova_xvfb::Orologio::now() < fine) {
-                if (prova_xvfb::pixel(d, w, px, py) == MAGENTA) return true;
-                std::this_thread::sleep_for(20ms);
-              }
-              return false;
-            }),
-            0)
+  EXPECT_TRUE(pixel_quando(x.display(), programma, px, py, prova_xvfb::Orologio::now() + 30s,
+                           [](long c) { return c == MAGENTA; }))
       << "the tile never reached the screen\n"
       << prova::leggi_tutto(errori);
 
-  con_finestra(x.display(), [](Display* d, Window w) {
-    prova_xvfb::chiedi_chiusura(d, w);
-    return true;
-  });
-  const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
+  con_finestra(
+      x.display(),
+      [](Display* d, Window w) {
+        prova_xvfb::chiedi_chiusura(d, w);
+        return true;
+      },
+      &programma);
+  const std::optional<int> stato = programma.attendi(60s);
   ASSERT_TRUE(stato.has_value()) << prova::leggi_tutto(errori);
   EXPECT_EQ(*stato, 0) << prova::leggi_tutto(errori);
 }

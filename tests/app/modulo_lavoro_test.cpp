@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <utility>
 #include <thread>
 #include <optional>
@@ -109,6 +110,18 @@ class ModuloTest : public ::testing::Test {
     EXPECT_TRUE(r.ok()) << r.error;
     return r.ok() ? *r.value : model::Archivio{};
   }
+  // Previews loaded at once on the UI thread: a result that a worker delivers at a moment of
+  // its own changes the form's height, and with it what lies under a pointer placed before.
+  void anteprime_in_linea() {
+    a().cache_anteprime = anteprime::CacheAnteprime([](std::function<void()> corpo) {
+      corpo();
+      return true;
+    });
+  }
+  // The pointer over the middle of a text.
+  void sopra(const test_ui::TestoVisto& t) {
+    driver_.muovi_mouse(ImVec2(t.pos.x + 20, t.pos.y + t.dimensione_area.y * 0.5f));
+  }
   // The folder status line as the user reads it: what the row shows or, where a long path
   // is cut, the mark and the whole path of its hover text.
   std::string stato_letto(const test_ui::TestoVisto& vista) {
@@ -122,7 +135,7 @@ class ModuloTest : public ::testing::Test {
       return riga.testo;
     EXPECT_LE(riga.dimensione_area.x, 320.0f);
     const std::string segno = riga.testo.substr(0, riga.testo.find(' ') + 1);
-    driver_.muovi_mouse(ImVec2(riga.pos.x + 20, riga.pos.y + 5));
+    sopra(riga);
     driver_.frames(2);
     std::string intero;
     for (const auto& t : driver_.testi())
@@ -435,6 +448,7 @@ TEST_F(ModuloTest, RigaStatoCartella) {
   const fs::path dir = utente_.radice() / "arch" / "Villa";
   fs::create_directories(dir);
   prova::scrivi_file(utente_.radice() / "arch" / "file.txt", "x");
+  anteprime_in_linea();
   apri_nuovo("Villa");
   struct Caso {
     std::string cartella;
@@ -465,6 +479,7 @@ TEST_F(ModuloTest, RigaStatoCartella) {
 }
 
 TEST_F(ModuloTest, PercorsoLungoTagliatoLaLarghezzaResta) {
+  anteprime_in_linea();
   apri_nuovo("Villa");
   m().lavoro.cartella = "Villa";
   driver_.frames(3);
@@ -485,7 +500,7 @@ TEST_F(ModuloTest, PercorsoLungoTagliatoLaLarghezzaResta) {
   EXPECT_LE(riga->dimensione_area.x, 320.0f);
   EXPECT_EQ(riga->testo.substr(riga->testo.size() - 3), "\xE2\x80\xA6");
   // The whole path on hover.
-  driver_.muovi_mouse(ImVec2(riga->pos.x + 20, riga->pos.y + 5));
+  sopra(*riga);
   driver_.frames(2);
   EXPECT_TRUE(driver_.trova_testo(lungo)) << driver_.descrivi();
 }

@@ -83,6 +83,12 @@ inline std::optional<int> attendi_fine(pid_t pid, std::chrono::milliseconds limi
   return std::nullopt;
 }
 
+// The code of the last X error seen inside `con_x` (0: none since it was cleared).
+inline int& ultimo_errore_x() {
+  static int codice = 0;
+  return codice;
+}
+
 // Runs `corpo`, which uses the X client library, and gives its result (0 to 255). The
 // library leaves allocations behind in modules it loads and unloads, which the leak checker
 // would report: what it allocates here is not checked. (A forked child would not do: the
@@ -94,11 +100,45 @@ int con_x(F corpo) {
 #if defined(__SANITIZE_ADDRESS__)
   __lsan::ScopedDisabler senza_controllo;
 #endif
-  const XErrorHandler prima = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  ultimo_errore_x() = 0;
+  const XErrorHandler prima = XSetErrorHandler([](Display*, XErrorEvent* e) {
+    ultimo_errore_x() = e->error_code;
+    return 0;
+  });
   const int r = corpo() & 0xFF;
   XSetErrorHandler(prima);
   return r;
 }
+
+// A started program that does not outlive its test: ended at the latest when the scope is
+// left (a failed assertion).
+class Programma {
+ public:
+  explicit Programma(pid_t pid) : pid_(pid) {}
+  ~Programma() {
+    if (pid_ > 0) attendi_fine(pid_, std::chrono::milliseconds(0));
+  }
+  Programma(const Programma&) = delete;
+  Programma& operator=(const Programma&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Whether it has ended (still to be reaped by `attendi`).
+  bool finito() const {
+    if (pid_ <= 0) return true;
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;
+    return info.si_pid == pid_;
+  }
+  // Its exit status, waiting at most `limite` (then it is killed: nothing).
+  std::optional<int> attendi(std::chrono::milliseconds limite) {
+    const std::optional<int> r = attendi_fine(pid_, limite);
+    pid_ = -1;
+    return r;
+  }
+
+ private:
+  pid_t pid_;
+};
 
 class ServerX {
  public:
@@ -187,10 +227,15 @@ inline Window trova_finestra(Display* d, const std::string& titolo) {
   return trovata;
 }
 
-// The colour of one pixel of a window as 0xRRGGBB (a 24-bit TrueColor server), or -1.
+// The colour of one pixel of a window as 0xRRGGBB (a 24-bit TrueColor server), or -1 (also
+// after an X error, such as a window that has gone).
 inline long pixel(Display* d, Window w, int x, int y) {
+  ultimo_errore_x() = 0;
   XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!img) return -1;
+  if (!img || ultimo_errore_x() != 0) {
+    if (img) XDestroyImage(img);
+    return -1;
+  }
   const long p = static_cast<long>(XGetPixel(img, 0, 0) & 0xFFFFFF);
   XDestroyImage(img);
   return p;
