@@ -109,8 +109,8 @@ int main() {
     const auto t0 = Clock::now();
     const auto r = aggiornamenti::esegui_installazione(rel, progresso, pa);
     totale_us += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-    if (!r.percorso) {
-      std::fprintf(stderr, "install failed: %s\n", r.errore.c_str());
+    if (const auto* e = std::get_if<aggiornamenti::MessaggioAggiornamento::InstallazioneFallita>(&r)) {
+      std::fprintf(stderr, "install failed: %s\n", e->errore.c_str());
       return 1;
     }
   }
