@@ -43,11 +43,15 @@ int main() {
   // Reading replies.
   const std::string dieci = risposta(10, 10);
   volatile std::size_t n = 0;
+  const auto voci = [](const ricerca::EsitoRicerca& e) {
+    const auto* r = std::get_if<std::vector<ricerca::RisultatoRicerca>>(&e);
+    return r ? r->size() : 0;
+  };
   std::printf("ricerca_risposta_10_voci_us: %.1f us\n",
-              media_us(2000, [&] { n = n + ricerca::leggi_esito(dieci).risultati.size(); }));
+              media_us(2000, [&] { n = n + voci(ricerca::leggi_esito(dieci)); }));
   const std::string grande = risposta(20000, 400);
   std::printf("ricerca_risposta_%zu_mib_ms: %.1f ms\n", grande.size() >> 20,
-              media_us(5, [&] { n = n + ricerca::leggi_esito(grande).risultati.size(); }) / 1000.0);
+              media_us(5, [&] { n = n + voci(ricerca::leggi_esito(grande)); }) / 1000.0);
 
   // SHA-256.
   std::string blocco(1 << 20, 'a');
@@ -86,7 +90,7 @@ int main() {
   ricerca::ParametriRicerca pr;
   pr.servizio = base;
   std::printf("ricerca_loopback_ms: %.2f ms\n",
-              media_us(50, [&] { n = n + ricerca::esegui_ricerca("Via Roma 1 Lugano", pr).risultati.size(); }) / 1000.0);
+              media_us(50, [&] { n = n + voci(ricerca::esegui_ricerca("Via Roma 1 Lugano", pr)); }) / 1000.0);
 
   const auto dir = std::filesystem::temp_directory_path() / ("ml-bench-rete-" + std::to_string(porta));
   std::filesystem::create_directories(dir);
@@ -105,8 +109,8 @@ int main() {
     const auto t0 = Clock::now();
     const auto r = aggiornamenti::esegui_installazione(rel, progresso, pa);
     totale_us += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-    if (!r.percorso) {
-      std::fprintf(stderr, "install failed: %s\n", r.errore.c_str());
+    if (const auto* e = std::get_if<aggiornamenti::MessaggioAggiornamento::InstallazioneFallita>(&r)) {
+      std::fprintf(stderr, "install failed: %s\n", e->errore.c_str());
       return 1;
     }
   }

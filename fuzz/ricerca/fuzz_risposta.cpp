@@ -12,13 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view testo(reinterpret_cast<const char*>(data), size);
   for (bool troncato : {false, true}) {
     const ricerca::EsitoRicerca e = ricerca::leggi_esito(testo, troncato);
-    if (e.errore) {
-      if (!e.risultati.empty() || e.errore->rfind("Risposta non valida: json: ", 0) != 0 ||
-          e.errore->find(" at line ") == std::string::npos)
+    if (const auto* errore = std::get_if<ricerca::ErroreRicerca>(&e)) {
+      if (errore->testo.rfind("Risposta non valida: json: ", 0) != 0 ||
+          errore->testo.find(" at line ") == std::string::npos)
         std::abort();
     } else {
       if (troncato) std::abort();  // a cut body is never taken
-      for (const auto& r : e.risultati)
+      for (const auto& r : std::get<std::vector<ricerca::RisultatoRicerca>>(e))
         if (r.label.find('<') != std::string::npos && r.label.find('>') != std::string::npos &&
             r.label.find('<') < r.label.find('>'))
           std::abort();  // tags are gone

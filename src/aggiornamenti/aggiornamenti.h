@@ -118,11 +118,14 @@ struct MessaggioAggiornamento {
   struct Errore {
     std::string testo;
   };
-  // The install's outcome: the executable's path, or the error text.
-  struct Installazione {
-    std::optional<std::filesystem::path> percorso;
+  // The install's outcome: the installed executable's path, or why it failed.
+  struct Installato {
+    std::filesystem::path percorso;
+  };
+  struct InstallazioneFallita {
     std::string errore;
   };
+  using Installazione = std::variant<Installato, InstallazioneFallita>;
   using Variante = std::variant<Disponibile, Aggiornato, NessunaRelease, Errore, Installazione>;
 
   Variante v;

@@ -68,7 +68,7 @@ using Installazione = MessaggioAggiornamento::Installazione;
 // The system does not say why the executable's path cannot be had.
 const char* const TESTO_SENZA_ESEGUIBILE = "Percorso dell'eseguibile non disponibile";
 
-Installazione fallita(std::string testo) { return Installazione{std::nullopt, std::move(testo)}; }
+Installazione fallita(std::string testo) { return MessaggioAggiornamento::InstallazioneFallita{std::move(testo)}; }
 
 // Removes the .new file and hands back the text.
 Installazione scarta_e_fallisci(const fs::path& nuovo, std::string testo) {
@@ -205,7 +205,7 @@ Installazione esegui_installazione(const InfoRelease& release, std::atomic<std::
     }
     return fallita(testo);
   }
-  return Installazione{eseguibile, {}};
+  return MessaggioAggiornamento::Installato{eseguibile};
 }
 
 void installa_aggiornamento(CanaleAggiornamenti::Mittente mittente, InfoRelease release, Progresso progresso,

@@ -26,10 +26,10 @@ void applica_messaggio(StatoAggiornamento& aggiornamento, bool& aperto, Messaggi
     // An automatic check leaves no trace; a manual one shows its failure in the settings.
     aggiornamento.v = manuale ? S::Variante(S::Fallito{std::move(m->testo)}) : S::Variante(S::Nessuno{});
   } else if (auto* m = std::get_if<M::Installazione>(&messaggio.v)) {
-    if (m->percorso) {
-      aggiornamento.v = S::Installato{std::move(*m->percorso)};
+    if (auto* fatto = std::get_if<M::Installato>(m)) {
+      aggiornamento.v = S::Installato{std::move(fatto->percorso)};
     } else {
-      aggiornamento.v = S::Fallito{std::move(m->errore)};
+      aggiornamento.v = S::Fallito{std::move(std::get<M::InstallazioneFallita>(*m).errore)};
       aperto = true;
     }
   }

@@ -31,11 +31,11 @@ void messaggio(const DestinatariRicerca& d, std::string testo) {
 }  // namespace
 
 void instrada_esito_ricerca(EsitoRicerca esito, DestinazioneRicerca tipo, const DestinatariRicerca& d) {
-  if (esito.errore) {
-    messaggio(d, std::move(*esito.errore));
+  if (auto* errore = std::get_if<ErroreRicerca>(&esito)) {
+    messaggio(d, std::move(errore->testo));
     return;
   }
-  auto& hits = esito.risultati;
+  auto& hits = std::get<std::vector<RisultatoRicerca>>(esito);
   if (tipo == DestinazioneRicerca::ModuloLavoro) {
     const bool modulo_aperto = d.modulo_lat && d.modulo_lon;
     if (!modulo_aperto) return;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "mappa/widget/memoria.h"
@@ -22,12 +23,15 @@ struct RisultatoRicerca {
   bool operator==(const RisultatoRicerca&) const = default;
 };
 
-// The one message of a search worker: the hits in the service's order (maybe none), or
-// an error text for the user.
-struct EsitoRicerca {
-  std::vector<RisultatoRicerca> risultati;
-  std::optional<std::string> errore;
+// A search that failed: the text for the user.
+struct ErroreRicerca {
+  std::string testo;
+  bool operator==(const ErroreRicerca&) const = default;
 };
+
+// The one message of a search worker: the hits in the service's order (maybe none), or
+// why there are none.
+using EsitoRicerca = std::variant<std::vector<RisultatoRicerca>, ErroreRicerca>;
 
 // Who asked for the search in flight.
 enum class DestinazioneRicerca : std::uint8_t {

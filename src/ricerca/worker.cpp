@@ -15,26 +15,19 @@ std::string indirizzo_ricerca(const std::string& servizio, std::string_view test
 }
 
 EsitoRicerca esegui_ricerca(const std::string& testo, const ParametriRicerca& parametri) {
-  EsitoRicerca esito;
-  if (auto hit = coordinate_digitate(testo)) {
-    esito.risultati.push_back(std::move(*hit));
-    return esito;
-  }
+  if (auto hit = coordinate_digitate(testo)) return std::vector<RisultatoRicerca>{std::move(*hit)};
   // No user agent or header of our own; only a time-out, so the spinner cannot stay forever.
   rete::Opzioni o;
   o.scadenza = parametri.scadenza;
   o.limite_corpo = LIMITE_RISPOSTA;
   o.file_ca = parametri.file_ca;
   const auto r = rete::leggi(indirizzo_ricerca(parametri.servizio, testo), o);
-  if (!r.ok() && r.errore->tipo != rete::TipoErrore::CorpoTroppoGrande) {
-    esito.errore = "Ricerca non riuscita: " + r.errore->testo;
-    return esito;
-  }
+  if (!r.ok() && r.errore->tipo != rete::TipoErrore::CorpoTroppoGrande)
+    return ErroreRicerca{"Ricerca non riuscita: " + r.errore->testo};
   return leggi_esito(r.corpo, !r.ok());
 }
 
 EsitoRicerca leggi_esito(std::string_view corpo, bool troncato) {
-  EsitoRicerca esito;
   auto letta = leggi_risposta(corpo);
   // A body cut at the limit fails like unreadable JSON, even where the cut falls
   // right after a complete value.
@@ -46,14 +39,12 @@ EsitoRicerca leggi_esito(std::string_view corpo, bool troncato) {
     letta.error = "EOF while parsing a value at line " + std::to_string(righe + 1) + " column " +
                   std::to_string(colonna);
   }
-  if (!letta) {
-    esito.errore = "Risposta non valida: json: " + letta.error;
-    return esito;
-  }
-  esito.risultati.reserve(letta.value->results.size());
+  if (!letta) return ErroreRicerca{"Risposta non valida: json: " + letta.error};
+  std::vector<RisultatoRicerca> risultati;
+  risultati.reserve(letta.value->results.size());
   for (auto& v : letta.value->results)
-    esito.risultati.push_back(RisultatoRicerca{pulisci_etichetta(v.attrs.label), v.attrs.lat, v.attrs.lon});
-  return esito;
+    risultati.push_back(RisultatoRicerca{pulisci_etichetta(v.attrs.label), v.attrs.lat, v.attrs.lon});
+  return risultati;
 }
 
 void cerca_luogo(std::string testo, CanaleRicerca::Mittente mittente, piattaforma::Ridisegno ridisegno,

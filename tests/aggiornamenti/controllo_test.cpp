@@ -288,8 +288,8 @@ TEST(Poll, TabellaDeiMessaggi) {
       {"Aggiornato", M{M::Aggiornato{"1.3.2"}}, 2, 0, 0, false},
       {"NessunaRelease", M{M::NessunaRelease{}}, 3, 0, 0, false},
       {"Errore", M{M::Errore{"x"}}, 7, 0, 0, false},
-      {"Installazione ok", M{M::Installazione{"/bin/p", ""}}, 6, 6, 6, false},
-      {"Installazione ko", M{M::Installazione{std::nullopt, "rotto"}}, 7, 7, 7, true},
+      {"Installazione ok", M{M::Installazione{M::Installato{"/bin/p"}}}, 6, 6, 6, false},
+      {"Installazione ko", M{M::Installazione{M::InstallazioneFallita{"rotto"}}}, 7, 7, 7, true},
   };
   for (const auto& c : casi) {
     const S* iniziali[] = {&controllo_manuale, &controllo_auto, &altro};
@@ -312,7 +312,7 @@ TEST(Poll, TabellaDeiMessaggi) {
   bool aperto = false;
   ag::applica_messaggio(s, aperto, M{M::Aggiornato{"1.3.2"}});
   EXPECT_EQ(s.se<S::Aggiornato>()->versione, "1.3.2");
-  ag::applica_messaggio(s, aperto, M{M::Installazione{std::nullopt, "rotto"}});
+  ag::applica_messaggio(s, aperto, M{M::Installazione{M::InstallazioneFallita{"rotto"}}});
   EXPECT_EQ(s.se<S::Fallito>()->testo, "rotto");
 }
 

@@ -109,8 +109,16 @@ class BaseInstallazione : public ::testing::Test {
     release.dimensione = nuovo.size();
   }
 
-  ag::MessaggioAggiornamento::Installazione installa() {
-    return ag::esegui_installazione(release, progresso, parametri);
+  // The outcome as path or error text, for the checks below.
+  struct Esito {
+    std::optional<fs::path> percorso;
+    std::string errore;
+  };
+  Esito installa() {
+    using M = ag::MessaggioAggiornamento;
+    auto r = ag::esegui_installazione(release, progresso, parametri);
+    if (auto* fatto = std::get_if<M::Installato>(&r)) return {fatto->percorso, ""};
+    return {std::nullopt, std::get<M::InstallazioneFallita>(r).errore};
   }
   fs::path nuovo_file() const { return ag::con_suffisso(eseguibile, ".new"); }
   fs::path vecchio_file() const { return ag::con_suffisso(eseguibile, ".old"); }

@@ -650,8 +650,7 @@ TEST_F(AppTest, IlPrimoPassoDelFramePrendeLaRispostaDellaRicerca) {
   app_->tipo_ricerca = ricerca::DestinazioneRicerca::RigaRicerca;
   driver_.frame();
   EXPECT_TRUE(app_->ricevitore_ricerca) << "no reply yet: the search stays in flight";
-  ricerca::EsitoRicerca esito;
-  esito.risultati = {{"Locarno", 46.17, 8.8}};
+  ricerca::EsitoRicerca esito = std::vector<ricerca::RisultatoRicerca>{{"Locarno", 46.17, 8.8}};
   ASSERT_TRUE(mittente.invia(esito));
   driver_.frame();
   EXPECT_FALSE(app_->ricevitore_ricerca);

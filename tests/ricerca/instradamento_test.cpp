@@ -39,15 +39,11 @@ struct Campi {
 };
 
 EsitoRicerca hits(int n) {
-  EsitoRicerca e;
-  for (int i = 0; i < n; ++i) e.risultati.push_back({"hit " + std::to_string(i), 40.0 + i, 8.0 + i});
-  return e;
+  std::vector<ricerca::RisultatoRicerca> r;
+  for (int i = 0; i < n; ++i) r.push_back({"hit " + std::to_string(i), 40.0 + i, 8.0 + i});
+  return r;
 }
-EsitoRicerca errore(const std::string& t) {
-  EsitoRicerca e;
-  e.errore = t;
-  return e;
-}
+EsitoRicerca errore(const std::string& t) { return ricerca::ErroreRicerca{t}; }
 
 TEST(Instradamento, ErroriInUnMessaggio) {
   for (auto tipo : {DestinazioneRicerca::RigaRicerca, DestinazioneRicerca::ModuloLavoro}) {

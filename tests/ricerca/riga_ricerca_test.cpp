@@ -189,7 +189,7 @@ TEST_F(RigaDiRicerca, TipoModulo) {
     auto [tx, rx] = ricerca::CanaleRicerca::nuovo();
     app_->ricevitore_ricerca = std::move(rx);
     app_->tipo_ricerca = DestinazioneRicerca::ModuloLavoro;
-    tx.invia(EsitoRicerca{{hit}, std::nullopt});
+    tx.invia(EsitoRicerca{std::vector<ricerca::RisultatoRicerca>{hit}});
     d_.frame();
     EXPECT_FALSE(app_->ricevitore_ricerca);
     EXPECT_EQ(app_->segnaposto->label, "marcatore");

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ricerca/ricerca.h"
@@ -17,6 +18,15 @@ using ricerca::EsitoRicerca;
 using ricerca::RisultatoRicerca;
 
 namespace {
+
+bool fallita(const EsitoRicerca& e) { return std::holds_alternative<ricerca::ErroreRicerca>(e); }
+std::string errore(const EsitoRicerca& e) {
+  return fallita(e) ? std::get<ricerca::ErroreRicerca>(e).testo : "<nessun errore>";
+}
+// The hits; none for a failed search.
+std::vector<RisultatoRicerca> voci(const EsitoRicerca& e) {
+  return fallita(e) ? std::vector<RisultatoRicerca>{} : std::get<std::vector<RisultatoRicerca>>(e);
+}
 
 // A geo-search service on 127.0.0.1 whose reply the test sets.
 class Servizio : public ::testing::Test {
@@ -45,7 +55,6 @@ class Servizio : public ::testing::Test {
     parametri.scadenza = 5s;
   }
   EsitoRicerca cerca(const std::string& t) { return ricerca::esegui_ricerca(t, parametri); }
-  std::string errore(const EsitoRicerca& e) { return e.errore.value_or("<nessun errore>"); }
 
   prova::ServerLocale srv;
   ricerca::ParametriRicerca parametri;
@@ -75,36 +84,36 @@ TEST_F(Servizio, PiuRisultatiConChiaviIgnoteEdEtichetteHtml) {
     {"attrs": {"label": "<i></i>", "lat": -1.5E+1, "lon": 0}}
   ], "fuzzy": "false"})J";
   auto e = cerca("Lugano");
-  ASSERT_FALSE(e.errore) << *e.errore;
-  ASSERT_EQ(e.risultati.size(), 3u);
-  EXPECT_EQ(e.risultati[0], (RisultatoRicerca{"Via Roma 1 6900 Lugano", 46.0037, 8.9511}));
-  EXPECT_EQ(e.risultati[1], (RisultatoRicerca{"Lugano Centro", 46, 9}));
-  EXPECT_EQ(e.risultati[2], (RisultatoRicerca{"", -15, 0}));  // an empty label stays
+  ASSERT_FALSE(fallita(e)) << errore(e);
+  ASSERT_EQ(voci(e).size(), 3u);
+  EXPECT_EQ(voci(e)[0], (RisultatoRicerca{"Via Roma 1 6900 Lugano", 46.0037, 8.9511}));
+  EXPECT_EQ(voci(e)[1], (RisultatoRicerca{"Lugano Centro", 46, 9}));
+  EXPECT_EQ(voci(e)[2], (RisultatoRicerca{"", -15, 0}));  // an empty label stays
 }
 
 TEST_F(Servizio, UnoONessunoEPiuDelLimite) {
   corpo = R"({"results": [{"attrs": {"label": "Bellinzona", "lat": 46.19, "lon": 9.02}}]})";
   auto e = cerca("Bellinzona");
-  ASSERT_EQ(e.risultati.size(), 1u);
-  EXPECT_FALSE(e.errore);
+  ASSERT_EQ(voci(e).size(), 1u);
+  EXPECT_FALSE(fallita(e));
 
   corpo = R"({"results": []})";
   e = cerca("nessun posto");
-  EXPECT_FALSE(e.errore);
-  EXPECT_TRUE(e.risultati.empty());
+  EXPECT_FALSE(fallita(e));
+  EXPECT_TRUE(voci(e).empty());
 
   corpo = R"({"results": [)";
   for (int i = 0; i < 15; ++i) corpo += std::string(i ? "," : "") + R"({"attrs": {"label": "x", "lat": 1, "lon": 2}})";
   corpo += "]}";
-  EXPECT_EQ(cerca("x").risultati.size(), 15u);
+  EXPECT_EQ(voci(cerca("x")).size(), 15u);
 }
 
 TEST_F(Servizio, FormeArray) {
   corpo = R"([[[["Locarno", 46.17, 8.79]], {"attrs": ["Ascona", 46.15, 8.77]}]])";
   auto e = cerca("lago");
-  ASSERT_FALSE(e.errore) << *e.errore;
-  ASSERT_EQ(e.risultati.size(), 2u);
-  EXPECT_EQ(e.risultati[1].label, "Ascona");
+  ASSERT_FALSE(fallita(e)) << errore(e);
+  ASSERT_EQ(voci(e).size(), 2u);
+  EXPECT_EQ(voci(e)[1].label, "Ascona");
   corpo = R"({"results": [{"attrs": ["Locarno", 46.17]}]})";
   EXPECT_EQ(errore(cerca("lago")).rfind("Risposta non valida: json: invalid length 2, expected struct Attrs with 3 elements", 0), 0u)
       << errore(cerca("lago"));
@@ -133,7 +142,7 @@ TEST_F(Servizio, RisposteIlleggibili) {
   for (const auto& c : casi) {
     corpo = c.corpo;
     const auto e = cerca("x");
-    EXPECT_TRUE(e.risultati.empty());
+    EXPECT_TRUE(voci(e).empty());
     EXPECT_EQ(errore(e).rfind(c.inizio, 0), 0u) << c.corpo << "\n -> " << errore(e);
     EXPECT_NE(errore(e).find(" at line "), std::string::npos) << errore(e);
   }
@@ -146,21 +155,21 @@ TEST_F(Servizio, RisposteIlleggibili) {
 TEST_F(Servizio, CorpoOltreDieciMiB) {
   corpo = R"({"results": [{"attrs": {"label": ")" + std::string(10 * 1024 * 1024, 'x') + R"(", "lat": 1, "lon": 2}}]})";
   auto e = cerca("x");
-  EXPECT_TRUE(e.risultati.empty());
+  EXPECT_TRUE(voci(e).empty());
   EXPECT_EQ(errore(e).rfind("Risposta non valida: json: ", 0), 0u) << errore(e).substr(0, 200);
   EXPECT_NE(errore(e).find(" at line 1 column "), std::string::npos);
   // Exactly at the limit it is still read.
   const std::string testa = R"({"results": [{"attrs": {"label": ")", coda = R"(", "lat": 1, "lon": 2}}]})";
   corpo = testa + std::string(ricerca::LIMITE_RISPOSTA - testa.size() - coda.size(), 'y') + coda;
   e = cerca("x");
-  ASSERT_FALSE(e.errore) << errore(e).substr(0, 200);
-  EXPECT_EQ(e.risultati.size(), 1u);
+  ASSERT_FALSE(fallita(e)) << errore(e).substr(0, 200);
+  EXPECT_EQ(voci(e).size(), 1u);
 }
 
 TEST_F(Servizio, CoordinateSenzaRichiesta) {
   auto e = cerca("46.01, 8.95");
-  ASSERT_EQ(e.risultati.size(), 1u);
-  EXPECT_EQ(e.risultati[0], (RisultatoRicerca{"46.01000, 8.95000", 46.01, 8.95}));
+  ASSERT_EQ(voci(e).size(), 1u);
+  EXPECT_EQ(voci(e)[0], (RisultatoRicerca{"46.01000, 8.95000", 46.01, 8.95}));
   EXPECT_EQ(richieste, 0);
   cerca("46,01 8,95");
   EXPECT_EQ(richieste, 1);
@@ -171,16 +180,16 @@ TEST(ServizioAssente, RifiutoEScadenza) {
   ricerca::ParametriRicerca p;
   p.servizio = "http://127.0.0.1:" + std::to_string(prova::porta_chiusa());
   auto e = ricerca::esegui_ricerca("Lugano", p);
-  ASSERT_TRUE(e.errore);
-  EXPECT_EQ(e.errore->rfind("Ricerca non riuscita: ", 0), 0u) << *e.errore;
-  EXPECT_GT(e.errore->size(), std::string("Ricerca non riuscita: ").size());
+  ASSERT_TRUE(fallita(e));
+  EXPECT_EQ(errore(e).rfind("Ricerca non riuscita: ", 0), 0u) << errore(e);
+  EXPECT_GT(errore(e).size(), std::string("Ricerca non riuscita: ").size());
 
   prova::SocketMuto muto;
   p.servizio = muto.base();
   p.scadenza = 200ms;
   e = ricerca::esegui_ricerca("Lugano", p);
-  ASSERT_TRUE(e.errore);
-  EXPECT_EQ(e.errore->rfind("Ricerca non riuscita: ", 0), 0u) << *e.errore;
+  ASSERT_TRUE(fallita(e));
+  EXPECT_EQ(errore(e).rfind("Ricerca non riuscita: ", 0), 0u) << errore(e);
 }
 
 TEST(ServizioAssente, ProduzioneSuHttps) {
@@ -197,7 +206,7 @@ TEST_F(Servizio, TlsVerificato) {
   parametri.servizio = tls.base();
   parametri.file_ca = prova::certificati_prova().ca;
   auto e = cerca("x");
-  ASSERT_EQ(e.risultati.size(), 1u) << errore(e);
+  ASSERT_EQ(voci(e).size(), 1u) << errore(e);
   parametri.file_ca.reset();
   EXPECT_EQ(errore(cerca("x")).rfind("Ricerca non riuscita: ", 0), 0u);
 }
@@ -234,8 +243,8 @@ TEST_F(Servizio, LaRicercaPiuRecenteVince) {
   std::optional<EsitoRicerca> e;
   e = rx->prova_ricevi();
   ASSERT_TRUE(e);
-  ASSERT_EQ(e->risultati.size(), 1u);
-  EXPECT_EQ(e->risultati[0].label, "Secondo");
+  ASSERT_EQ(voci(*e).size(), 1u);
+  EXPECT_EQ(voci(*e)[0].label, "Secondo");
   // The older worker ends later; its send goes nowhere.
   srv.apri_cancello();
   ASSERT_TRUE(primo.bersaglio->attendi(1));
