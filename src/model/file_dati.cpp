@@ -57,25 +57,26 @@ void carica_archivio(StatoDati& s) {
   const fs::path p = percorso_dati(s);
   const piattaforma::Lettura l = piattaforma::leggi_file(p);
   std::optional<std::string> errore;
-  if (l.esito == piattaforma::Lettura::NonTrovato) {
+  if (std::holds_alternative<piattaforma::FileAssente>(l)) {
     s.archivio = Archivio{};
     normalizza_archivio(s.archivio);
     s.mtime_dati = identita_dati(p);
     s.file_dati_non_caricato = false;
     return;
   }
-  if (l.esito == piattaforma::Lettura::Fallito) {
-    errore = "Impossibile leggere " + s.impostazioni.file_dati + ": " + l.errore;
-  } else if (!testo::utf8_valido(l.contenuto)) {
+  const auto* letto = std::get_if<piattaforma::FileLetto>(&l);
+  if (!letto) {
+    errore = "Impossibile leggere " + s.impostazioni.file_dati + ": " + std::get<piattaforma::ErroreFile>(l).testo;
+  } else if (!testo::utf8_valido(letto->contenuto)) {
     errore = "Impossibile leggere " + s.impostazioni.file_dati +
              ": stream did not contain valid UTF-8";
   } else {
-    json::Result<Archivio> r = leggi_archivio(l.contenuto);
+    json::Result<Archivio> r = leggi_archivio(letto->contenuto);
     if (r.ok()) {
       normalizza_archivio(*r.value);
       s.archivio = std::move(*r.value);
       // The version read, not whatever the path names a moment later.
-      s.mtime_dati = l.identita;
+      s.mtime_dati = letto->identita;
       s.file_dati_non_caricato = false;
       return;
     }

@@ -115,30 +115,28 @@ Sonda sonda_file(const fs::path& p) {
 }
 
 Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
-  Lettura l;
   HANDLE h = CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
-    if (non_trovato(e)) {
-      l.esito = Lettura::NonTrovato;
-    } else {
-      l.errore = testo_errore_os(static_cast<int>(e));
-    }
-    return l;
+    if (non_trovato(e)) return FileAssente{};
+    return ErroreFile{testo_errore_os(static_cast<int>(e))};
   }
+  std::string errore;
   LARGE_INTEGER size{};
   if (GetFileType(h) != FILE_TYPE_DISK) {
-    l.errore = NON_FILE_REGOLARE;
+    errore = NON_FILE_REGOLARE;
   } else if (!GetFileSizeEx(h, &size)) {
-    l.errore = errore_ultimo();
+    errore = errore_ultimo();
   } else if (static_cast<std::uint64_t>(size.QuadPart) > massimo) {
-    l.errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
+    errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
   }
-  if (!l.errore.empty()) {
+  if (!errore.empty()) {
     CloseHandle(h);
-    return l;
+    return ErroreFile{std::move(errore)};
   }
+  FileLetto l;
+  bool letto = false;
   try {
     // The whole file in one read; one byte more shows the end (or a file still growing).
     l.contenuto.resize(static_cast<std::size_t>(size.QuadPart) + 1);
@@ -148,30 +146,27 @@ Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
       DWORD n = 0;
       if (!ReadFile(h, l.contenuto.data() + letti,
                     static_cast<DWORD>(spazio > (1u << 30) ? (1u << 30) : spazio), &n, nullptr)) {
-        l.errore = errore_ultimo();
+        errore = errore_ultimo();
         break;
       }
       if (n == 0) {
         l.contenuto.resize(letti);
-        l.esito = Lettura::Letto;
+        letto = true;
         break;
       }
       letti += n;
       if (letti > massimo) {
-        l.errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
+        errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
         break;
       }
       if (letti == l.contenuto.size()) l.contenuto.resize(l.contenuto.size() * 2);
     }
   } catch (const std::bad_alloc&) {
-    l.errore = testo_errore_os(ERROR_NOT_ENOUGH_MEMORY);
+    errore = testo_errore_os(ERROR_NOT_ENOUGH_MEMORY);
   }
-  if (l.esito == Lettura::Letto) {
-    (void)identita_da_handle(h, l.identita);
-  } else {
-    std::string().swap(l.contenuto);
-  }
+  if (letto) (void)identita_da_handle(h, l.identita);
   CloseHandle(h);
+  if (!letto) return ErroreFile{std::move(errore)};
   return l;
 }
 
@@ -347,31 +342,29 @@ Sonda sonda_file(const fs::path& p) {
 }
 
 Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
-  Lettura l;
   // Non-blocking, so that opening a FIFO does not wait for a writer.
   const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    if (errno == ENOENT) {
-      l.esito = Lettura::NonTrovato;
-    } else {
-      l.errore = testo_errore_os(errno);
-    }
-    return l;
+    if (errno == ENOENT) return FileAssente{};
+    return ErroreFile{testo_errore_os(errno)};
   }
+  std::string errore;
   struct stat st{};
   if (::fstat(fd, &st) != 0) {
-    l.errore = testo_errore_os(errno);
+    errore = testo_errore_os(errno);
   } else if (S_ISDIR(st.st_mode)) {
-    l.errore = testo_errore_os(EISDIR);
+    errore = testo_errore_os(EISDIR);
   } else if (!S_ISREG(st.st_mode)) {
-    l.errore = NON_FILE_REGOLARE;
+    errore = NON_FILE_REGOLARE;
   } else if (static_cast<std::uint64_t>(st.st_size) > massimo) {
-    l.errore = testo_errore_os(EFBIG);
+    errore = testo_errore_os(EFBIG);
   }
-  if (!l.errore.empty()) {
+  if (!errore.empty()) {
     ::close(fd);
-    return l;
+    return ErroreFile{std::move(errore)};
   }
+  FileLetto l;
+  bool letto = false;
   try {
     // The whole file in one read; one byte more shows the end (or a file still growing).
     std::size_t atteso = static_cast<std::size_t>(st.st_size);
@@ -382,30 +375,27 @@ Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
       const ssize_t n = ::read(fd, l.contenuto.data() + letti, l.contenuto.size() - letti);
       if (n < 0) {
         if (errno == EINTR) continue;
-        l.errore = testo_errore_os(errno);
+        errore = testo_errore_os(errno);
         break;
       }
       if (n == 0) {
         l.contenuto.resize(letti);
-        l.esito = Lettura::Letto;
+        letto = true;
         break;
       }
       letti += static_cast<std::size_t>(n);
       if (letti > massimo) {
-        l.errore = testo_errore_os(EFBIG);
+        errore = testo_errore_os(EFBIG);
         break;
       }
       if (letti == l.contenuto.size()) l.contenuto.resize(l.contenuto.size() * 2);
     }
   } catch (const std::bad_alloc&) {
-    l.errore = testo_errore_os(ENOMEM);
+    errore = testo_errore_os(ENOMEM);
   }
-  if (l.esito == Lettura::Letto) {
-    if (::fstat(fd, &st) == 0) l.identita = identita_da_stat(st);
-  } else {
-    std::string().swap(l.contenuto);
-  }
+  if (letto && ::fstat(fd, &st) == 0) l.identita = identita_da_stat(st);
   ::close(fd);
+  if (!letto) return ErroreFile{std::move(errore)};
   return l;
 }
 

@@ -68,13 +68,12 @@ Sonda sonda_file(const std::filesystem::path& p);
 // The text of a read of something that is not a regular file (a FIFO, a device).
 inline constexpr const char* NON_FILE_REGOLARE = "not a regular file";
 
-struct Lettura {
-  enum Esito { Letto, NonTrovato, Fallito } esito = Fallito;
-  std::string contenuto;  // Letto
-  IdentitaFile identita;  // Letto: the version read, from the open handle
-  std::string errore;     // Fallito
+struct FileLetto {
+  std::string contenuto;
+  IdentitaFile identita;  // the version read, from the open handle
 };
-// Reads a whole regular file. NonTrovato: the file or a folder of its path does not exist.
+using Lettura = std::variant<FileLetto, FileAssente, ErroreFile>;
+// Reads a whole regular file. FileAssente: the file or a folder of its path does not exist.
 // Special files are opened without blocking and refused at once. A file larger than
 // `massimo` (by default far above any archive) or one that does not fit in memory is a
 // failure with the system's text, never an abort.
