@@ -100,24 +100,16 @@ bool non_trovato(DWORD e) { return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_
 }  // namespace
 
 Sonda sonda_file(const fs::path& p) {
-  Sonda s;
   HANDLE h = CreateFileW(p.c_str(), FILE_READ_ATTRIBUTES,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
-    if (non_trovato(e)) {
-      s.esito = Sonda::NonTrovato;
-    } else {
-      s.errore = testo_errore_os(static_cast<int>(e));
-    }
-    return s;
+    if (non_trovato(e)) return FileAssente{};
+    return ErroreFile{testo_errore_os(static_cast<int>(e))};
   }
-  if (identita_da_handle(h, s.identita)) {
-    s.esito = Sonda::Trovato;
-  } else {
-    s.errore = errore_ultimo();
-  }
+  IdentitaFile identita;
+  Sonda s = identita_da_handle(h, identita) ? Sonda(identita) : Sonda(ErroreFile{errore_ultimo()});
   CloseHandle(h);
   return s;
 }
@@ -252,10 +244,10 @@ Esito scrivi_atomico(const fs::path& destinazione, std::string_view contenuto,
   const fs::path finale = destinazione_finale(destinazione);
   const Sonda prima = sonda_file(finale);
   // A target that cannot be probed is never replaced.
-  if (prima.esito == Sonda::Fallito) return Esito::errore(prima.errore);
+  if (const auto* e = std::get_if<ErroreFile>(&prima)) return Esito::errore(e->testo);
   // The new version keeps the attributes of the one it replaces that a rename drops.
   DWORD attributi = FILE_ATTRIBUTE_NORMAL;
-  if (prima.esito == Sonda::Trovato) {
+  if (std::holds_alternative<IdentitaFile>(prima)) {
     const DWORD a = GetFileAttributesW(finale.c_str());
     const DWORD tenuti = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -346,19 +338,12 @@ IdentitaFile identita_da_stat(const struct stat& st) {
 }  // namespace
 
 Sonda sonda_file(const fs::path& p) {
-  Sonda s;
   struct stat st{};
   if (::stat(p.c_str(), &st) != 0) {
-    if (errno == ENOENT) {
-      s.esito = Sonda::NonTrovato;
-    } else {
-      s.errore = testo_errore_os(errno);
-    }
-    return s;
+    if (errno == ENOENT) return FileAssente{};
+    return ErroreFile{testo_errore_os(errno)};
   }
-  s.esito = Sonda::Trovato;
-  s.identita = identita_da_stat(st);
-  return s;
+  return identita_da_stat(st);
 }
 
 Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
@@ -571,7 +556,8 @@ namespace {
 
 bool abbandonato(const fs::path& p, OraFile riferimento) {
   const Sonda s = sonda_file(p);
-  return s.esito == Sonda::Trovato && s.identita.ora + TEMPORANEO_ABBANDONATO < riferimento;
+  const auto* identita = std::get_if<IdentitaFile>(&s);
+  return identita && identita->ora + TEMPORANEO_ABBANDONATO < riferimento;
 }
 
 // Leftovers of writers that died mid-save; a failure here never fails the save.
@@ -593,8 +579,8 @@ std::optional<OraFile> ora_modifica(const fs::path& p) {
   // The C++ library of mingw-w64 reads file times through _wstat, in whole seconds: a
   // colleague's save within the same second would go unnoticed.
   const Sonda s = sonda_file(p);
-  if (s.esito != Sonda::Trovato) return std::nullopt;
-  return s.identita.ora;
+  if (const auto* identita = std::get_if<IdentitaFile>(&s)) return identita->ora;
+  return std::nullopt;
 #else
   std::error_code ec;
   const auto t = fs::last_write_time(p, ec);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
 
 #include "piattaforma/esito.h"
 
@@ -48,14 +49,20 @@ struct IdentitaFile {
   friend bool operator==(const IdentitaFile&, const IdentitaFile&) = default;
 };
 
-struct Sonda {
-  enum Esito { Trovato, NonTrovato, Fallito } esito = Fallito;
-  IdentitaFile identita;  // Trovato
-  std::string errore;     // Fallito
+// The system says that the file or a folder of its path does not exist.
+struct FileAssente {
+  bool operator==(const FileAssente&) const = default;
 };
-// The file's metadata, links followed, reading none of its content. NonTrovato only when
+// Any other reason the file could not be reached: the system's text.
+struct ErroreFile {
+  std::string testo;
+  bool operator==(const ErroreFile&) const = default;
+};
+
+using Sonda = std::variant<IdentitaFile, FileAssente, ErroreFile>;
+// The file's metadata, links followed, reading none of its content. FileAssente only when
 // the system says that the file or a folder of its path does not exist; any other error
-// (a link loop, an unreachable share, access denied) is a failure.
+// (a link loop, an unreachable share, access denied) is an ErroreFile.
 Sonda sonda_file(const std::filesystem::path& p);
 
 // The text of a read of something that is not a regular file (a FIFO, a device).

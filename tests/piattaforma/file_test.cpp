@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "piattaforma/cartelle.h"
@@ -197,10 +198,10 @@ TEST_F(Cartella, IdentitaDellaVersioneDallHandle) {
   IdentitaFile scritta;
   ASSERT_EQ(scrivi_atomico(dest, "nostro", &scritta), piattaforma::Esito{});
   Sonda s = sonda_file(dest);
-  ASSERT_EQ(s.esito, Sonda::Trovato);
-  EXPECT_EQ(s.identita, scritta);
-  EXPECT_EQ(s.identita.dimensione, 6u);
-  EXPECT_EQ(s.identita.ora, *ora_modifica(dest));
+  ASSERT_TRUE(std::holds_alternative<IdentitaFile>(s));
+  EXPECT_EQ(std::get<IdentitaFile>(s), scritta);
+  EXPECT_EQ(std::get<IdentitaFile>(s).dimensione, 6u);
+  EXPECT_EQ(std::get<IdentitaFile>(s).ora, *ora_modifica(dest));
   auto l = leggi_file(dest);
   EXPECT_EQ(l.identita, scritta);
 
@@ -208,16 +209,17 @@ TEST_F(Cartella, IdentitaDellaVersioneDallHandle) {
   ASSERT_EQ(scrivi_atomico(dest, "altrui"), piattaforma::Esito{});
   prova::imposta_ora(dest, scritta.ora);
   s = sonda_file(dest);
-  EXPECT_EQ(s.identita.ora, scritta.ora);
-  EXPECT_NE(s.identita, scritta);
+  ASSERT_TRUE(std::holds_alternative<IdentitaFile>(s));
+  EXPECT_EQ(std::get<IdentitaFile>(s).ora, scritta.ora);
+  EXPECT_NE(std::get<IdentitaFile>(s), scritta);
 }
 
 TEST_F(Cartella, SoloNonTrovatoVuolDireSparito) {
 #ifdef _WIN32
   GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
 #endif
-  EXPECT_EQ(sonda_file(dir_ / "manca").esito, Sonda::NonTrovato);
-  EXPECT_EQ(sonda_file(dir_ / "manca" / "x").esito, Sonda::NonTrovato);
+  EXPECT_EQ(sonda_file(dir_ / "manca"), Sonda(FileAssente{}));
+  EXPECT_EQ(sonda_file(dir_ / "manca" / "x"), Sonda(FileAssente{}));
   fs::create_symlink("anello", dir_ / "anello");
   scrivi("file", "");
   const struct {
@@ -228,9 +230,7 @@ TEST_F(Cartella, SoloNonTrovatoVuolDireSparito) {
       {dir_ / "file" / "x", "Not a directory (os error 20)"},
   };
   for (const auto& c : casi) {
-    const Sonda s = sonda_file(c.p);
-    EXPECT_EQ(s.esito, Sonda::Fallito) << c.p;
-    EXPECT_EQ(s.errore, c.errore);
+    EXPECT_EQ(sonda_file(c.p), Sonda(ErroreFile{c.errore})) << c.p;
     // Never replaced: a write to it fails and the link stays.
     EXPECT_TRUE(scrivi_atomico(c.p, "x").fallito()) << c.p;
   }
