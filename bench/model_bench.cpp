@@ -75,8 +75,9 @@ double migliore_ms(int volte, F f) {
 double lettura_ms(const fs::path& p, int volte) {
   return migliore_ms(volte, [&] {
     const auto l = piattaforma::leggi_file(p);
-    if (l.esito != piattaforma::Lettura::Letto || !testo::utf8_valido(l.contenuto)) std::abort();
-    auto r = model::leggi_archivio(l.contenuto);
+    const auto* letto = std::get_if<piattaforma::FileLetto>(&l);
+    if (!letto || !testo::utf8_valido(letto->contenuto)) std::abort();
+    auto r = model::leggi_archivio(letto->contenuto);
     if (!r.ok()) std::abort();
     model::normalizza_archivio(*r.value);
   });

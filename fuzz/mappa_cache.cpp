@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mappa/widget/cache_disco.h"
@@ -14,8 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   const std::vector<std::uint8_t> file(dati, dati + n);
   const std::string url = "http://t/1/2/3.png";
   if (auto v = decodifica_voce(file, url)) {
-    // Whatever parses must encode back to the same bytes.
-    if (codifica_voce(url, *v) != file) std::abort();
+    // Whatever parses is written in the current format, which reads back to the same bytes;
+    // an entry already in the current format is written back byte for byte.
+    const std::vector<std::uint8_t> scritto = codifica_voce(url, *v);
+    const auto riletto = decodifica_voce(scritto, url);
+    if (!riletto || codifica_voce(url, *riletto) != scritto) std::abort();
+    const std::string_view attuale = "MLTILE2\n";
+    if (n >= attuale.size() && std::memcmp(dati, attuale.data(), attuale.size()) == 0 && scritto != file)
+      std::abort();
   }
 
   const std::string testo(reinterpret_cast<const char*>(dati), n);

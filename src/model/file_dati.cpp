@@ -30,8 +30,8 @@ std::optional<OraFile> data_modifica(const fs::path& percorso) {
 
 std::optional<piattaforma::IdentitaFile> identita_dati(const fs::path& percorso) {
   const piattaforma::Sonda s = piattaforma::sonda_file(percorso);
-  if (s.esito != piattaforma::Sonda::Trovato) return std::nullopt;
-  return s.identita;
+  if (const auto* identita = std::get_if<piattaforma::IdentitaFile>(&s)) return *identita;
+  return std::nullopt;
 }
 
 piattaforma::Esito salva_testo(const fs::path& percorso, std::string_view testo,
@@ -57,25 +57,26 @@ void carica_archivio(StatoDati& s) {
   const fs::path p = percorso_dati(s);
   const piattaforma::Lettura l = piattaforma::leggi_file(p);
   std::optional<std::string> errore;
-  if (l.esito == piattaforma::Lettura::NonTrovato) {
+  if (std::holds_alternative<piattaforma::FileAssente>(l)) {
     s.archivio = Archivio{};
     normalizza_archivio(s.archivio);
     s.mtime_dati = identita_dati(p);
     s.file_dati_non_caricato = false;
     return;
   }
-  if (l.esito == piattaforma::Lettura::Fallito) {
-    errore = "Impossibile leggere " + s.impostazioni.file_dati + ": " + l.errore;
-  } else if (!testo::utf8_valido(l.contenuto)) {
+  const auto* letto = std::get_if<piattaforma::FileLetto>(&l);
+  if (!letto) {
+    errore = "Impossibile leggere " + s.impostazioni.file_dati + ": " + std::get<piattaforma::ErroreFile>(l).testo;
+  } else if (!testo::utf8_valido(letto->contenuto)) {
     errore = "Impossibile leggere " + s.impostazioni.file_dati +
              ": stream did not contain valid UTF-8";
   } else {
-    json::Result<Archivio> r = leggi_archivio(l.contenuto);
+    json::Result<Archivio> r = leggi_archivio(letto->contenuto);
     if (r.ok()) {
       normalizza_archivio(*r.value);
       s.archivio = std::move(*r.value);
       // The version read, not whatever the path names a moment later.
-      s.mtime_dati = l.identita;
+      s.mtime_dati = letto->identita;
       s.file_dati_non_caricato = false;
       return;
     }
@@ -103,18 +104,18 @@ bool salva_con_ricarica(StatoDati& s, const std::function<void(Archivio&)>& modi
   ++s.revisione_archivio;
   const fs::path p = percorso_dati(s);
   const piattaforma::Sonda sonda = piattaforma::sonda_file(p);
-  if (sonda.esito == piattaforma::Sonda::Fallito) {
+  if (const auto* errore = std::get_if<piattaforma::ErroreFile>(&sonda)) {
     // Only "not found" means the file is gone; a link loop or an unreachable share may
     // hide a file that must not be replaced.
     modifica(s.archivio);
-    mostra(s, "Impossibile leggere " + s.impostazioni.file_dati + ": " + sonda.errore + "\n" +
+    mostra(s, "Impossibile leggere " + s.impostazioni.file_dati + ": " + errore->testo + "\n" +
                   TESTO_MODIFICA_NON_SALVATA);
     return false;
   }
   // A file that vanished (a share briefly away, a sync tool) is not reloaded as an empty
   // archive: the archive in memory is written whole and recreates it.
-  if (sonda.esito == piattaforma::Sonda::Trovato &&
-      (sonda.identita != s.mtime_dati || s.file_dati_non_caricato)) {
+  const auto* identita = std::get_if<piattaforma::IdentitaFile>(&sonda);
+  if (identita && (*identita != s.mtime_dati || s.file_dati_non_caricato)) {
     carica_archivio(s);
     if (s.file_dati_non_caricato) {
       modifica(s.archivio);

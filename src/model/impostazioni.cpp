@@ -85,13 +85,14 @@ namespace {
 std::optional<Impostazioni> leggi_file_impostazioni(const fs::path& p, std::string* errore = nullptr) {
   const auto l = piattaforma::leggi_file(p);
   std::string e;
-  if (l.esito == piattaforma::Lettura::NonTrovato) return std::nullopt;
-  if (l.esito == piattaforma::Lettura::Fallito) {
-    e = l.errore;
-  } else if (!testo::utf8_valido(l.contenuto)) {
+  if (std::holds_alternative<piattaforma::FileAssente>(l)) return std::nullopt;
+  const auto* letto = std::get_if<piattaforma::FileLetto>(&l);
+  if (!letto) {
+    e = std::get<piattaforma::ErroreFile>(l).testo;
+  } else if (!testo::utf8_valido(letto->contenuto)) {
     e = "stream did not contain valid UTF-8";
   } else {
-    auto r = leggi_impostazioni(l.contenuto);
+    auto r = leggi_impostazioni(letto->contenuto);
     if (r.ok()) return std::move(*r.value);
     e = r.error;
   }
@@ -118,7 +119,7 @@ piattaforma::Esito salva_impostazioni(const Impostazioni& i) {
   if (auto e = piattaforma::crea_cartelle(cartella); e.fallito()) return e;
   const fs::path file = cartella / "impostazioni.json";
   const auto l = piattaforma::leggi_file(file);
-  if (l.esito != piattaforma::Lettura::NonTrovato && !leggi_file_impostazioni(file)) {
+  if (!std::holds_alternative<piattaforma::FileAssente>(l) && !leggi_file_impostazioni(file)) {
     if (auto e = piattaforma::copia_sostituendo(file, copia_di_sicurezza(file)); e.fallito()) {
       return piattaforma::Esito::errore("Salvataggio fallito: " + e.messaggio());
     }

@@ -100,53 +100,43 @@ bool non_trovato(DWORD e) { return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_
 }  // namespace
 
 Sonda sonda_file(const fs::path& p) {
-  Sonda s;
   HANDLE h = CreateFileW(p.c_str(), FILE_READ_ATTRIBUTES,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
-    if (non_trovato(e)) {
-      s.esito = Sonda::NonTrovato;
-    } else {
-      s.errore = testo_errore_os(static_cast<int>(e));
-    }
-    return s;
+    if (non_trovato(e)) return FileAssente{};
+    return ErroreFile{testo_errore_os(static_cast<int>(e))};
   }
-  if (identita_da_handle(h, s.identita)) {
-    s.esito = Sonda::Trovato;
-  } else {
-    s.errore = errore_ultimo();
-  }
+  IdentitaFile identita;
+  Sonda s = identita_da_handle(h, identita) ? Sonda(identita) : Sonda(ErroreFile{errore_ultimo()});
   CloseHandle(h);
   return s;
 }
 
 Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
-  Lettura l;
   HANDLE h = CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
-    if (non_trovato(e)) {
-      l.esito = Lettura::NonTrovato;
-    } else {
-      l.errore = testo_errore_os(static_cast<int>(e));
-    }
-    return l;
+    if (non_trovato(e)) return FileAssente{};
+    return ErroreFile{testo_errore_os(static_cast<int>(e))};
   }
+  std::string errore;
   LARGE_INTEGER size{};
   if (GetFileType(h) != FILE_TYPE_DISK) {
-    l.errore = NON_FILE_REGOLARE;
+    errore = NON_FILE_REGOLARE;
   } else if (!GetFileSizeEx(h, &size)) {
-    l.errore = errore_ultimo();
+    errore = errore_ultimo();
   } else if (static_cast<std::uint64_t>(size.QuadPart) > massimo) {
-    l.errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
+    errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
   }
-  if (!l.errore.empty()) {
+  if (!errore.empty()) {
     CloseHandle(h);
-    return l;
+    return ErroreFile{std::move(errore)};
   }
+  FileLetto l;
+  bool letto = false;
   try {
     // The whole file in one read; one byte more shows the end (or a file still growing).
     l.contenuto.resize(static_cast<std::size_t>(size.QuadPart) + 1);
@@ -156,30 +146,27 @@ Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
       DWORD n = 0;
       if (!ReadFile(h, l.contenuto.data() + letti,
                     static_cast<DWORD>(spazio > (1u << 30) ? (1u << 30) : spazio), &n, nullptr)) {
-        l.errore = errore_ultimo();
+        errore = errore_ultimo();
         break;
       }
       if (n == 0) {
         l.contenuto.resize(letti);
-        l.esito = Lettura::Letto;
+        letto = true;
         break;
       }
       letti += n;
       if (letti > massimo) {
-        l.errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
+        errore = testo_errore_os(ERROR_FILE_TOO_LARGE);
         break;
       }
       if (letti == l.contenuto.size()) l.contenuto.resize(l.contenuto.size() * 2);
     }
   } catch (const std::bad_alloc&) {
-    l.errore = testo_errore_os(ERROR_NOT_ENOUGH_MEMORY);
+    errore = testo_errore_os(ERROR_NOT_ENOUGH_MEMORY);
   }
-  if (l.esito == Lettura::Letto) {
-    (void)identita_da_handle(h, l.identita);
-  } else {
-    std::string().swap(l.contenuto);
-  }
+  if (letto) (void)identita_da_handle(h, l.identita);
   CloseHandle(h);
+  if (!letto) return ErroreFile{std::move(errore)};
   return l;
 }
 
@@ -252,10 +239,10 @@ Esito scrivi_atomico(const fs::path& destinazione, std::string_view contenuto,
   const fs::path finale = destinazione_finale(destinazione);
   const Sonda prima = sonda_file(finale);
   // A target that cannot be probed is never replaced.
-  if (prima.esito == Sonda::Fallito) return Esito::errore(prima.errore);
+  if (const auto* e = std::get_if<ErroreFile>(&prima)) return Esito::errore(e->testo);
   // The new version keeps the attributes of the one it replaces that a rename drops.
   DWORD attributi = FILE_ATTRIBUTE_NORMAL;
-  if (prima.esito == Sonda::Trovato) {
+  if (std::holds_alternative<IdentitaFile>(prima)) {
     const DWORD a = GetFileAttributesW(finale.c_str());
     const DWORD tenuti = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -346,47 +333,38 @@ IdentitaFile identita_da_stat(const struct stat& st) {
 }  // namespace
 
 Sonda sonda_file(const fs::path& p) {
-  Sonda s;
   struct stat st{};
   if (::stat(p.c_str(), &st) != 0) {
-    if (errno == ENOENT) {
-      s.esito = Sonda::NonTrovato;
-    } else {
-      s.errore = testo_errore_os(errno);
-    }
-    return s;
+    if (errno == ENOENT) return FileAssente{};
+    return ErroreFile{testo_errore_os(errno)};
   }
-  s.esito = Sonda::Trovato;
-  s.identita = identita_da_stat(st);
-  return s;
+  return identita_da_stat(st);
 }
 
 Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
-  Lettura l;
   // Non-blocking, so that opening a FIFO does not wait for a writer.
   const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    if (errno == ENOENT) {
-      l.esito = Lettura::NonTrovato;
-    } else {
-      l.errore = testo_errore_os(errno);
-    }
-    return l;
+    if (errno == ENOENT) return FileAssente{};
+    return ErroreFile{testo_errore_os(errno)};
   }
+  std::string errore;
   struct stat st{};
   if (::fstat(fd, &st) != 0) {
-    l.errore = testo_errore_os(errno);
+    errore = testo_errore_os(errno);
   } else if (S_ISDIR(st.st_mode)) {
-    l.errore = testo_errore_os(EISDIR);
+    errore = testo_errore_os(EISDIR);
   } else if (!S_ISREG(st.st_mode)) {
-    l.errore = NON_FILE_REGOLARE;
+    errore = NON_FILE_REGOLARE;
   } else if (static_cast<std::uint64_t>(st.st_size) > massimo) {
-    l.errore = testo_errore_os(EFBIG);
+    errore = testo_errore_os(EFBIG);
   }
-  if (!l.errore.empty()) {
+  if (!errore.empty()) {
     ::close(fd);
-    return l;
+    return ErroreFile{std::move(errore)};
   }
+  FileLetto l;
+  bool letto = false;
   try {
     // The whole file in one read; one byte more shows the end (or a file still growing).
     std::size_t atteso = static_cast<std::size_t>(st.st_size);
@@ -397,30 +375,27 @@ Lettura leggi_file(const fs::path& p, std::uint64_t massimo) {
       const ssize_t n = ::read(fd, l.contenuto.data() + letti, l.contenuto.size() - letti);
       if (n < 0) {
         if (errno == EINTR) continue;
-        l.errore = testo_errore_os(errno);
+        errore = testo_errore_os(errno);
         break;
       }
       if (n == 0) {
         l.contenuto.resize(letti);
-        l.esito = Lettura::Letto;
+        letto = true;
         break;
       }
       letti += static_cast<std::size_t>(n);
       if (letti > massimo) {
-        l.errore = testo_errore_os(EFBIG);
+        errore = testo_errore_os(EFBIG);
         break;
       }
       if (letti == l.contenuto.size()) l.contenuto.resize(l.contenuto.size() * 2);
     }
   } catch (const std::bad_alloc&) {
-    l.errore = testo_errore_os(ENOMEM);
+    errore = testo_errore_os(ENOMEM);
   }
-  if (l.esito == Lettura::Letto) {
-    if (::fstat(fd, &st) == 0) l.identita = identita_da_stat(st);
-  } else {
-    std::string().swap(l.contenuto);
-  }
+  if (letto && ::fstat(fd, &st) == 0) l.identita = identita_da_stat(st);
   ::close(fd);
+  if (!letto) return ErroreFile{std::move(errore)};
   return l;
 }
 
@@ -571,7 +546,8 @@ namespace {
 
 bool abbandonato(const fs::path& p, OraFile riferimento) {
   const Sonda s = sonda_file(p);
-  return s.esito == Sonda::Trovato && s.identita.ora + TEMPORANEO_ABBANDONATO < riferimento;
+  const auto* identita = std::get_if<IdentitaFile>(&s);
+  return identita && identita->ora + TEMPORANEO_ABBANDONATO < riferimento;
 }
 
 // Leftovers of writers that died mid-save; a failure here never fails the save.
@@ -593,8 +569,8 @@ std::optional<OraFile> ora_modifica(const fs::path& p) {
   // The C++ library of mingw-w64 reads file times through _wstat, in whole seconds: a
   // colleague's save within the same second would go unnoticed.
   const Sonda s = sonda_file(p);
-  if (s.esito != Sonda::Trovato) return std::nullopt;
-  return s.identita.ora;
+  if (const auto* identita = std::get_if<IdentitaFile>(&s)) return identita->ora;
+  return std::nullopt;
 #else
   std::error_code ec;
   const auto t = fs::last_write_time(p, ec);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
 
 #include "piattaforma/esito.h"
 
@@ -48,26 +49,31 @@ struct IdentitaFile {
   friend bool operator==(const IdentitaFile&, const IdentitaFile&) = default;
 };
 
-struct Sonda {
-  enum Esito { Trovato, NonTrovato, Fallito } esito = Fallito;
-  IdentitaFile identita;  // Trovato
-  std::string errore;     // Fallito
+// The system says that the file or a folder of its path does not exist.
+struct FileAssente {
+  bool operator==(const FileAssente&) const = default;
 };
-// The file's metadata, links followed, reading none of its content. NonTrovato only when
+// Any other reason the file could not be reached: the system's text.
+struct ErroreFile {
+  std::string testo;
+  bool operator==(const ErroreFile&) const = default;
+};
+
+using Sonda = std::variant<IdentitaFile, FileAssente, ErroreFile>;
+// The file's metadata, links followed, reading none of its content. FileAssente only when
 // the system says that the file or a folder of its path does not exist; any other error
-// (a link loop, an unreachable share, access denied) is a failure.
+// (a link loop, an unreachable share, access denied) is an ErroreFile.
 Sonda sonda_file(const std::filesystem::path& p);
 
 // The text of a read of something that is not a regular file (a FIFO, a device).
 inline constexpr const char* NON_FILE_REGOLARE = "not a regular file";
 
-struct Lettura {
-  enum Esito { Letto, NonTrovato, Fallito } esito = Fallito;
-  std::string contenuto;  // Letto
-  IdentitaFile identita;  // Letto: the version read, from the open handle
-  std::string errore;     // Fallito
+struct FileLetto {
+  std::string contenuto;
+  IdentitaFile identita;  // the version read, from the open handle
 };
-// Reads a whole regular file. NonTrovato: the file or a folder of its path does not exist.
+using Lettura = std::variant<FileLetto, FileAssente, ErroreFile>;
+// Reads a whole regular file. FileAssente: the file or a folder of its path does not exist.
 // Special files are opened without blocking and refused at once. A file larger than
 // `massimo` (by default far above any archive) or one that does not fit in memory is a
 // failure with the system's text, never an abort.

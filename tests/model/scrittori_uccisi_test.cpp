@@ -63,7 +63,8 @@ struct Registro {
 
   explicit Registro(const fs::path& p) {
     const auto l = piattaforma::leggi_file(p);
-    std::istringstream in(l.contenuto);
+    const auto* letto = std::get_if<piattaforma::FileLetto>(&l);
+    std::istringstream in(letto ? letto->contenuto : std::string());
     std::string riga;
     long pos = 0;
     // A line still being appended has no newline yet and is left for the next read.
@@ -128,15 +129,17 @@ class ScrittoriUccisi : public CartelleNoteProva {
     const auto l = piattaforma::leggi_file(bersaglio_);
     const Registro dopo(registro());
     ++e.controlli;
-    if (l.esito != piattaforma::Lettura::Letto) {
+    const auto* letto = std::get_if<piattaforma::FileLetto>(&l);
+    if (!letto) {
+      const auto* errore = std::get_if<piattaforma::ErroreFile>(&l);
       ++e.illeggibili;
-      e.dettagli.push_back("illeggibile: " + l.errore);
+      e.dettagli.push_back("illeggibile: " + (errore ? errore->testo : std::string()));
       return;
     }
-    const auto v = versione_(l.contenuto);
-    if (!v || l.contenuto != atteso_(*v)) {
+    const auto v = versione_(letto->contenuto);
+    if (!v || letto->contenuto != atteso_(*v)) {
       ++e.strappati;
-      e.dettagli.push_back("file strappato o estraneo, " + std::to_string(l.contenuto.size()) + " byte");
+      e.dettagli.push_back("file strappato o estraneo, " + std::to_string(letto->contenuto.size()) + " byte");
       return;
     }
     if (*v != INIZIALE && Registro::trova(dopo.inizio, *v) == MAI) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "piattaforma/cartelle.h"
@@ -44,6 +45,17 @@ class Cartella : public ::testing::Test {
   const fs::path dir_ = cartella_.percorso();
 };
 
+// What a read gave, for the checks: the content, or the error text (empty for the other
+// outcomes).
+std::string contenuto_di(const Lettura& l) {
+  const auto* f = std::get_if<FileLetto>(&l);
+  return f ? f->contenuto : std::string();
+}
+std::string errore_di(const Lettura& l) {
+  const auto* e = std::get_if<ErroreFile>(&l);
+  return e ? e->testo : std::string();
+}
+
 TEST(TestoErrore, MessaggioDelSistemaConNumero) {
 #ifdef _WIN32
   // FormatMessageW's text, without its line break.
@@ -59,33 +71,33 @@ TEST(TestoErrore, MessaggioDelSistemaConNumero) {
 }
 
 TEST_F(Cartella, LetturaDistingueIlFileMancante) {
-  EXPECT_EQ(leggi_file(dir_ / "manca.json").esito, Lettura::NonTrovato);
-  EXPECT_EQ(leggi_file(dir_ / "manca" / "x.json").esito, Lettura::NonTrovato);
+  EXPECT_TRUE(std::holds_alternative<FileAssente>(leggi_file(dir_ / "manca.json")));
+  EXPECT_TRUE(std::holds_alternative<FileAssente>(leggi_file(dir_ / "manca" / "x.json")));
 
   const auto l = leggi_file(scrivi("a.json", std::string("ab\0c", 4)));
-  EXPECT_EQ(l.esito, Lettura::Letto);
-  EXPECT_EQ(l.contenuto, std::string("ab\0c", 4));
+  EXPECT_TRUE(std::holds_alternative<FileLetto>(l));
+  EXPECT_EQ(contenuto_di(l), std::string("ab\0c", 4));
   // Sizes around the buffer's large-page boundaries read back whole.
   for (const std::size_t n : {std::size_t{4} << 20, (std::size_t{4} << 20) - 1, (std::size_t{9} << 20) + 7}) {
     std::string grande(n, '\0');
     for (std::size_t k = 0; k < n; ++k) grande[k] = static_cast<char>('a' + (k * 7 + k / 4096) % 26);
     const auto g = leggi_file(scrivi("grande.json", grande));
-    EXPECT_EQ(g.esito, Lettura::Letto) << n;
-    EXPECT_TRUE(g.contenuto == grande) << n;
+    EXPECT_TRUE(std::holds_alternative<FileLetto>(g)) << n;
+    EXPECT_TRUE(contenuto_di(g) == grande) << n;
   }
 
   // A folder where a file is expected, a file where a folder is expected: other errors.
   fs::create_directory(dir_ / "cartella");
   auto d = leggi_file(dir_ / "cartella");
-  EXPECT_EQ(d.esito, Lettura::Fallito);
-  EXPECT_TRUE(prova::errore_os(d.errore, "Is a directory (os error 21)", 5));
+  EXPECT_TRUE(std::holds_alternative<ErroreFile>(d));
+  EXPECT_TRUE(prova::errore_os(errore_di(d), "Is a directory (os error 21)", 5));
   d = leggi_file(dir_ / "a.json" / "x");
 #ifdef _WIN32
   // Windows says the path is not found.
-  EXPECT_EQ(d.esito, Lettura::NonTrovato);
+  EXPECT_TRUE(std::holds_alternative<FileAssente>(d));
 #else
-  EXPECT_EQ(d.esito, Lettura::Fallito);
-  EXPECT_EQ(d.errore, "Not a directory (os error 20)");
+  EXPECT_TRUE(std::holds_alternative<ErroreFile>(d));
+  EXPECT_EQ(errore_di(d), "Not a directory (os error 20)");
 #endif
 }
 
@@ -166,10 +178,11 @@ TEST_F(Cartella, ScrittoriConcorrentiPubblicanoSoloVersioniIntere) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
 #endif
       const auto l = leggi_file(dest);
-      if (l.esito != Lettura::Letto) continue;
+      const auto* letto = std::get_if<FileLetto>(&l);
+      if (!letto) continue;
       // Each version is one letter repeated over the whole size.
-      if (l.contenuto.size() != kDimensione ||
-          l.contenuto.find_first_not_of(l.contenuto[0]) != std::string::npos) {
+      if (letto->contenuto.size() != kDimensione ||
+          letto->contenuto.find_first_not_of(letto->contenuto[0]) != std::string::npos) {
         ++rotti;
       }
     }
@@ -197,27 +210,29 @@ TEST_F(Cartella, IdentitaDellaVersioneDallHandle) {
   IdentitaFile scritta;
   ASSERT_EQ(scrivi_atomico(dest, "nostro", &scritta), piattaforma::Esito{});
   Sonda s = sonda_file(dest);
-  ASSERT_EQ(s.esito, Sonda::Trovato);
-  EXPECT_EQ(s.identita, scritta);
-  EXPECT_EQ(s.identita.dimensione, 6u);
-  EXPECT_EQ(s.identita.ora, *ora_modifica(dest));
+  ASSERT_TRUE(std::holds_alternative<IdentitaFile>(s));
+  EXPECT_EQ(std::get<IdentitaFile>(s), scritta);
+  EXPECT_EQ(std::get<IdentitaFile>(s).dimensione, 6u);
+  EXPECT_EQ(std::get<IdentitaFile>(s).ora, *ora_modifica(dest));
   auto l = leggi_file(dest);
-  EXPECT_EQ(l.identita, scritta);
+  ASSERT_TRUE(std::holds_alternative<FileLetto>(l));
+  EXPECT_EQ(std::get<FileLetto>(l).identita, scritta);
 
   // A colleague's version of the same size and the same time is still another version.
   ASSERT_EQ(scrivi_atomico(dest, "altrui"), piattaforma::Esito{});
   prova::imposta_ora(dest, scritta.ora);
   s = sonda_file(dest);
-  EXPECT_EQ(s.identita.ora, scritta.ora);
-  EXPECT_NE(s.identita, scritta);
+  ASSERT_TRUE(std::holds_alternative<IdentitaFile>(s));
+  EXPECT_EQ(std::get<IdentitaFile>(s).ora, scritta.ora);
+  EXPECT_NE(std::get<IdentitaFile>(s), scritta);
 }
 
 TEST_F(Cartella, SoloNonTrovatoVuolDireSparito) {
 #ifdef _WIN32
   GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
 #endif
-  EXPECT_EQ(sonda_file(dir_ / "manca").esito, Sonda::NonTrovato);
-  EXPECT_EQ(sonda_file(dir_ / "manca" / "x").esito, Sonda::NonTrovato);
+  EXPECT_EQ(sonda_file(dir_ / "manca"), Sonda(FileAssente{}));
+  EXPECT_EQ(sonda_file(dir_ / "manca" / "x"), Sonda(FileAssente{}));
   fs::create_symlink("anello", dir_ / "anello");
   scrivi("file", "");
   const struct {
@@ -228,9 +243,7 @@ TEST_F(Cartella, SoloNonTrovatoVuolDireSparito) {
       {dir_ / "file" / "x", "Not a directory (os error 20)"},
   };
   for (const auto& c : casi) {
-    const Sonda s = sonda_file(c.p);
-    EXPECT_EQ(s.esito, Sonda::Fallito) << c.p;
-    EXPECT_EQ(s.errore, c.errore);
+    EXPECT_EQ(sonda_file(c.p), Sonda(ErroreFile{c.errore})) << c.p;
     // Never replaced: a write to it fails and the link stays.
     EXPECT_TRUE(scrivi_atomico(c.p, "x").fallito()) << c.p;
   }
@@ -245,14 +258,14 @@ TEST_F(Cartella, FileSpecialiRifiutatiSubito) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const fs::path& p : {fifo, fs::path("/dev/zero"), fs::path("/dev/null")}) {
     const auto l = leggi_file(p);
-    EXPECT_EQ(l.esito, Lettura::Fallito) << p;
-    EXPECT_EQ(l.errore, NON_FILE_REGOLARE) << p;
-    EXPECT_TRUE(l.contenuto.empty());
+    EXPECT_TRUE(std::holds_alternative<ErroreFile>(l)) << p;
+    EXPECT_EQ(errore_di(l), NON_FILE_REGOLARE) << p;
+    EXPECT_TRUE(contenuto_di(l).empty());
   }
   // A limit of the caller's own.
   const fs::path p = scrivi("a", "12345");
-  EXPECT_EQ(leggi_file(p, 5).contenuto, "12345");
-  EXPECT_EQ(leggi_file(p, 4).errore, "File too large (os error 27)");
+  EXPECT_EQ(contenuto_di(leggi_file(p, 5)), "12345");
+  EXPECT_EQ(errore_di(leggi_file(p, 4)), "File too large (os error 27)");
 #endif
 }
 

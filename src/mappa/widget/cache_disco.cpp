@@ -60,8 +60,9 @@ struct Lettore {
 // Only a regular file counts: anything else (a FIFO, a device) is a miss at once.
 std::optional<std::vector<std::uint8_t>> leggi_file(const fs::path& p) {
   const piattaforma::Lettura l = piattaforma::leggi_file(p, CORPO_MASSIMO + 4096);
-  if (l.esito != piattaforma::Lettura::Letto) return std::nullopt;
-  return std::vector<std::uint8_t>(l.contenuto.begin(), l.contenuto.end());
+  const auto* letto = std::get_if<piattaforma::FileLetto>(&l);
+  if (!letto) return std::nullopt;
+  return std::vector<std::uint8_t>(letto->contenuto.begin(), letto->contenuto.end());
 }
 
 // Readers see either the old entry or the new one, never half of one.
