@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "piattaforma/cartelle.h"
 #include "support/cartella_prova.h"
@@ -44,5 +45,14 @@ class UtenteProva {
   prova::CartellaProva cartella_;
   const std::filesystem::path radice_ = cartella_.percorso();
 };
+
+// The environment of the real program run as `u` on `display`.
+inline std::vector<std::string> ambiente_programma(const UtenteProva& u, const std::string& display) {
+  return {"HOME=" + u.radice().string(), "XDG_CONFIG_HOME=" + (u.radice() / "config").string(),
+          "XDG_CACHE_HOME=" + (u.radice() / "cache").string(), "DISPLAY=" + display,
+          // The system's GL driver is loaded and unloaded at run time and leaves allocations
+          // the leak checker cannot attribute; the program's own code is checked headless.
+          "ASAN_OPTIONS=detect_leaks=0"};
+}
 
 }  // namespace prova_app

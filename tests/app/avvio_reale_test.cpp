@@ -13,14 +13,6 @@ namespace {
 
 const std::string TITOLO = std::string("Mappa lavori Vadora  \xC2\xB7  v") + app::VERSIONE;
 
-std::vector<std::string> ambiente_utente(const prova_app::UtenteProva& u, const std::string& display) {
-  return {"HOME=" + u.radice().string(), "XDG_CONFIG_HOME=" + (u.radice() / "config").string(),
-          "XDG_CACHE_HOME=" + (u.radice() / "cache").string(), "DISPLAY=" + display,
-          // The system's GL driver is loaded and unloaded at run time and leaves allocations
-          // the leak checker cannot attribute; the program's own code is checked headless.
-          "ASAN_OPTIONS=detect_leaks=0"};
-}
-
 // The sizes of the pictures in the window's _NET_WM_ICON (width, height, pixels... each),
 // square ones only; a picture with a transparent corner and an opaque centre.
 std::vector<long> lati_icona(Display* d, Window w) {
@@ -55,7 +47,7 @@ TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
   std::filesystem::create_directories(u.cartella_impostazioni());
   prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false})");
   const std::filesystem::path errori = u.radice() / "stderr.txt";
-  const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, ambiente_utente(u, x.display()), errori.string());
+  const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, prova_app::ambiente_programma(u, x.display()), errori.string());
   ASSERT_GT(pid, 0);
 
   // The first frame sets the title: the window is there and frames are running. Then the
@@ -63,12 +55,7 @@ TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
   const int esito = prova_xvfb::con_x([&] {
     Display* d = XOpenDisplay(x.display().c_str());
     if (!d) return 1;
-    Window w = 0;
-    const auto fine = prova_xvfb::Orologio::now() + 60s;
-    while (!w && prova_xvfb::Orologio::now() < fine) {
-      w = prova_xvfb::trova_finestra(d, TITOLO);
-      if (!w) std::this_thread::sleep_for(10ms);
-    }
+    const Window w = prova_xvfb::attendi_finestra(d, TITOLO, 60s);
     if (!w) return 2;
     int r = 0;
     XWindowAttributes attr;
@@ -117,12 +104,7 @@ bool attendi_finestra(const std::string& display) {
   return prova_xvfb::con_x([&] {
     Display* d = XOpenDisplay(display.c_str());
     if (!d) return 1;
-    Window w = 0;
-    const auto fine = prova_xvfb::Orologio::now() + 60s;
-    while (!w && prova_xvfb::Orologio::now() < fine) {
-      w = prova_xvfb::trova_finestra(d, TITOLO);
-      if (!w) std::this_thread::sleep_for(10ms);
-    }
+    const Window w = prova_xvfb::attendi_finestra(d, TITOLO, 60s);
     XCloseDisplay(d);
     return w ? 0 : 2;
   }) == 0;
@@ -146,7 +128,7 @@ TEST(AvvioReale, UnSegnaleDiFineSalvaLaVistaComeLaChiusura) {
     std::filesystem::create_directories(u.cartella_impostazioni());
     prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false})");
     const std::filesystem::path errori = u.radice() / "stderr.txt";
-    const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, ambiente_utente(u, x.display()), errori.string());
+    const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, prova_app::ambiente_programma(u, x.display()), errori.string());
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(attendi_finestra(x.display())) << prova::leggi_tutto(errori);
     kill(pid, segnale);
@@ -165,7 +147,7 @@ TEST(AvvioReale, IlDisplayPersoSalvaLaVista) {
   std::filesystem::create_directories(u.cartella_impostazioni());
   prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false})");
   const std::filesystem::path errori = u.radice() / "stderr.txt";
-  const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, ambiente_utente(u, x.display()), errori.string());
+  const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, prova_app::ambiente_programma(u, x.display()), errori.string());
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(attendi_finestra(x.display())) << prova::leggi_tutto(errori);
   x.termina();

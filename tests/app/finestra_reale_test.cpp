@@ -24,12 +24,8 @@ int con_finestra(const std::string& display, F controllo, const prova_xvfb::Prog
   return prova_xvfb::con_x([&] {
     Display* d = XOpenDisplay(display.c_str());
     if (!d) return 1;
-    Window w = 0;
-    const auto fine = prova_xvfb::Orologio::now() + 60s;
-    while (!w && prova_xvfb::Orologio::now() < fine && !(programma && programma->finito())) {
-      w = prova_xvfb::trova_finestra(d, TITOLO);
-      if (!w) std::this_thread::sleep_for(10ms);
-    }
+    const Window w =
+        prova_xvfb::attendi_finestra(d, TITOLO, 60s, [&] { return programma && programma->finito(); });
     int r = w ? (controllo(d, w) ? 0 : 3) : 2;
     XCloseDisplay(d);
     return r;
@@ -51,8 +47,7 @@ TEST(FinestraReale, DallaPrimaComparsaLaDisposizioneFinale) {
   const std::filesystem::path errori = u.radice() / "stderr.txt";
   const pid_t pid = prova_xvfb::avvia(
       {ML_FINESTRA_PROVA, tile.base("t")},
-      {"HOME=" + u.radice().string(), "XDG_CONFIG_HOME=" + (u.radice() / "config").string(),
-       "XDG_CACHE_HOME=" + (u.radice() / "cache").string(), "DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
+      prova_app::ambiente_programma(u, x.display()),
       errori.string());
   ASSERT_GT(pid, 0);
 
@@ -105,16 +100,10 @@ TEST(FinestraReale, A192DpiTuttoDoppio) {
     const std::filesystem::path errori = u.radice() / "stderr.txt";
     const pid_t pid = prova_xvfb::avvia(
         {ML_FINESTRA_PROVA, tile.base("t")},
-        {"HOME=" + u.radice().string(), "XDG_CONFIG_HOME=" + (u.radice() / "config").string(),
-         "XDG_CACHE_HOME=" + (u.radice() / "cache").string(), "DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
+        prova_app::ambiente_programma(u, x.display()),
         errori.string());
     if (pid <= 0) return 2;
-    Window w = 0;
-    const auto fine = prova_xvfb::Orologio::now() + 60s;
-    while (!w && prova_xvfb::Orologio::now() < fine) {
-      w = prova_xvfb::trova_finestra(d, TITOLO);
-      if (!w) std::this_thread::sleep_for(10ms);
-    }
+    const Window w = prova_xvfb::attendi_finestra(d, TITOLO, 60s);
     int r = w ? 0 : 3;
     if (w) {
       // Until the first frame has reached the screen the window shows its background.
@@ -189,8 +178,7 @@ TEST(FinestraReale, UnTileArrivatoDopoIlPrimoFrameAppareSenzaInput) {
   const std::filesystem::path errori = u.radice() / "stderr.txt";
   prova_xvfb::Programma programma(prova_xvfb::avvia(
       {ML_FINESTRA_PROVA, tile.base("t")},
-      {"HOME=" + u.radice().string(), "XDG_CONFIG_HOME=" + (u.radice() / "config").string(),
-       "XDG_CACHE_HOME=" + (u.radice() / "cache").string(), "DISPLAY=" + x.display(), "ASAN_OPTIONS=detect_leaks=0"},
+      prova_app::ambiente_programma(u, x.display()),
       errori.string()));
   ASSERT_GT(programma.pid(), 0);
 

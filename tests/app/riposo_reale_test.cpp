@@ -81,21 +81,14 @@ TEST(RiposoReale, FinestraIntoccataNonPresentaFrameEUnaScopertaSiRidisegna) {
   riempi_cache();
   const std::filesystem::path errori = u.radice() / "stderr.txt";
   const pid_t pid = prova_xvfb::avvia(
-      {ML_PROGRAMMA}, {"HOME=" + u.radice().string(), "XDG_CONFIG_HOME=" + (u.radice() / "config").string(),
-                       "XDG_CACHE_HOME=" + (u.radice() / "cache").string(), "DISPLAY=" + x.display(),
-                       "ASAN_OPTIONS=detect_leaks=0"},
+      {ML_PROGRAMMA}, prova_app::ambiente_programma(u, x.display()),
       errori.string());
   ASSERT_GT(pid, 0);
 
   const int esito = prova_xvfb::con_x([&] {
     Display* d = XOpenDisplay(x.display().c_str());
     if (!d) return 1;
-    Window w = 0;
-    const auto fine = prova_xvfb::Orologio::now() + 60s;
-    while (!w && prova_xvfb::Orologio::now() < fine) {
-      w = prova_xvfb::trova_finestra(d, TITOLO);
-      if (!w) std::this_thread::sleep_for(10ms);
-    }
+    const Window w = prova_xvfb::attendi_finestra(d, TITOLO, 60s);
     if (!w) return 2;
     int ev = 0, err = 0;
     if (!XDamageQueryExtension(d, &ev, &err)) return 1;

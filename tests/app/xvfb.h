@@ -227,6 +227,20 @@ inline Window trova_finestra(Display* d, const std::string& titolo) {
   return trovata;
 }
 
+// Waits up to `limite` for the window titled `titolo` to be on the screen, giving up early
+// once `finito` says the program has ended; 0 when it never showed.
+template <typename F = bool (*)()>
+Window attendi_finestra(Display* d, const std::string& titolo, std::chrono::milliseconds limite,
+                        F finito = [] { return false; }) {
+  Window w = 0;
+  const auto fine = Orologio::now() + limite;
+  while (!w && Orologio::now() < fine && !finito()) {
+    w = trova_finestra(d, titolo);
+    if (!w) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return w;
+}
+
 // The colour of one pixel of a window as 0xRRGGBB (a 24-bit TrueColor server), or -1 (also
 // after an X error, such as a window that has gone).
 inline long pixel(Display* d, Window w, int x, int y) {
