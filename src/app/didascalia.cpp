@@ -20,12 +20,7 @@ Risposta didascalia(const TestoKarla& t) {
   if (!ImGui::ItemAdd(bb, 0)) return {};
   // On a whole pixel: the same rows of ink on every machine.
   t.disegna(w->DrawList, ImVec2(pos.x, intero(pos.y + (h - dim.y) * 0.5f)));
-  Risposta r;
-  r.min = bb.Min;
-  r.max = bb.Max;
-  r.passato = ImGui::IsItemHovered();
-  r.cliccato_destro = r.passato && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
-  return r;
+  return risposta_di(0, bb, ImGui::IsItemHovered(), false, false);
 }
 
 float alto_centrato(const TestoKarla& t, float centro) {

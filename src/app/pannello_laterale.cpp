@@ -78,12 +78,7 @@ Risposta area_cliccabile(const char* id, const std::string& etichetta, ImVec2 di
   IMGUI_TEST_ENGINE_ITEM_INFO(gid, etichetta.c_str(), g.LastItemData.StatusFlags);
   (void)g;
   (void)etichetta;
-  r.id = gid;
-  r.passato = passato;
-  r.premuto = premuto;
-  r.cliccato = cliccato;
-  r.cliccato_destro = passato && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
-  return r;
+  return risposta_di(gid, bb, passato, premuto, cliccato);
 }
 
 void mano_e_suggerimento(const char* testo) {

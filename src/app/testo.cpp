@@ -85,6 +85,8 @@ void registra(const TestoKarla& t, ImDrawList* lista, ImVec2 pos, ImVec2 dim, Im
   g_osservatore->testo_disegnato(d);
 }
 
+}  // namespace
+
 Risposta risposta_di(ImGuiID id, const ImRect& bb, bool hovered, bool held, bool pressed) {
   Risposta r;
   r.id = id;
@@ -96,8 +98,6 @@ Risposta risposta_di(ImGuiID id, const ImRect& bb, bool hovered, bool held, bool
   r.cliccato_destro = hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
   return r;
 }
-
-}  // namespace
 
 void osserva_testi(OsservatoreTesti* o) { g_osservatore = o; }
 
@@ -206,12 +206,7 @@ Risposta etichetta(const TestoKarla& t) {
   ImGui::ItemSize(dim);
   if (!ImGui::ItemAdd(bb, 0)) return {};
   t.disegna(w->DrawList, pos);
-  Risposta r;
-  r.min = bb.Min;
-  r.max = bb.Max;
-  r.passato = ImGui::IsItemHovered();
-  r.cliccato_destro = r.passato && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
-  return r;
+  return risposta_di(0, bb, ImGui::IsItemHovered(), false, false);
 }
 
 Risposta etichetta(std::string_view testo) {

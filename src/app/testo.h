@@ -12,6 +12,8 @@
 #include "app/glifi.h"
 #include "app/stile.h"
 
+struct ImRect;
+
 namespace app {
 
 // The answer of a placed widget.
@@ -24,6 +26,10 @@ struct Risposta {
   ImVec2 max{0, 0};
   ImGuiID id = 0;
 };
+
+// What an item of `bb` answers this frame: `hovered`, `held` and `pressed` from its
+// behaviour, a right click while hovered.
+Risposta risposta_di(ImGuiID id, const ImRect& bb, bool hovered, bool held, bool pressed);
 
 // One laid-out section of text. Unbounded width and rows unless the caller sets them; with a
 // width it wraps at blanks, and with a row limit it cuts the last row with "…".
