@@ -97,9 +97,11 @@ TEST(CacheDisco, FileRovinatoOAltruiENonTrovato) {
   EXPECT_FALSE(c.leggi(b).has_value());
   c.rimuovi(a);
   EXPECT_FALSE(std::filesystem::exists(pa));
+#ifndef _WIN32
   // A FIFO where a tile should be is a miss at once, not a fetch thread blocked for good.
   ASSERT_EQ(::mkfifo(pa.c_str(), 0600), 0);
   EXPECT_FALSE(c.leggi(a).has_value());
+#endif
 }
 
 TEST(CacheDisco, DiscoInutilizzabileNonFallisceMaiForte) {
