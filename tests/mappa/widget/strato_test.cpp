@@ -279,7 +279,10 @@ TEST(StratoTile, MemoriaDi256TileMenoUsateVia) {
 
 TEST(StratoTile, TlsVerificatoControCertificatoEHost) {
   prova::CartellaProva buono, altro_host;
-  const prova::CertificatiProva per_questo = prova::genera_certificati(buono.percorso(), "IP:127.0.0.1,DNS:localhost");
+  // The CA file in a folder with accents: on Windows its name reaches libcurl as UTF-8.
+  const std::filesystem::path accenti = buono.percorso() / std::filesystem::path(u8"certificati à ł Ω");
+  std::filesystem::create_directories(accenti);
+  const prova::CertificatiProva per_questo = prova::genera_certificati(accenti, "IP:127.0.0.1,DNS:localhost");
   const prova::CertificatiProva per_altro = prova::genera_certificati(altro_host.percorso(), "DNS:tiles.example.test");
   ServiziFinti ui;
   auto sveglia = std::make_shared<prova::RidisegnoProva>();
