@@ -120,6 +120,30 @@ TEST(AvvioReale, IlDisplayPersoSalvaLaVista) {
   EXPECT_TRUE(vista_salvata(reale.u)) << prova::leggi_tutto(reale.u.file_impostazioni());
 }
 
+// Another client destroys the window: the program cannot draw any more, and ends by itself
+// with the view written, not killed by the X library's own handling of the error.
+TEST(AvvioReale, LaFinestraDistruttaDaFuoriSalvaLaVista) {
+  const prova_app::ProvaReale reale;
+  ASSERT_TRUE(reale.x.pronto()) << "Xvfb did not start";
+  prova_xvfb::Programma programma(reale.avvia({ML_PROGRAMMA}));
+  ASSERT_GT(programma.pid(), 0);
+  const int esito = reale.con_finestra(
+      [](Display* d, Window w) {
+        XDestroyWindow(d, w);
+        XSync(d, False);
+        return prova_xvfb::ultimo_errore_x() == 0;
+      },
+      &programma);
+  ASSERT_EQ(esito, 0) << "the window was not found and destroyed\n" << reale.uscita_errori();
+  const std::optional<int> stato = programma.attendi(60s);
+  ASSERT_TRUE(stato.has_value()) << "killed by a signal, or did not end\n" << reale.uscita_errori();
+  EXPECT_EQ(*stato, 1) << reale.uscita_errori();
+  EXPECT_EQ(reale.uscita_errori().find("terminate"), std::string::npos) << reale.uscita_errori();
+  EXPECT_NE(reale.uscita_errori().find("La finestra del programma non esiste pi"), std::string::npos)
+      << reale.uscita_errori();
+  EXPECT_TRUE(vista_salvata(reale.u)) << prova::leggi_tutto(reale.u.file_impostazioni());
+}
+
 TEST(AvvioReale, SenzaServerGraficoEsceConUnoEdErrore) {
   prova_app::UtenteProva u;
   const std::filesystem::path errori = u.radice() / "stderr.txt";

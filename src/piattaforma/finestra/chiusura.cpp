@@ -98,12 +98,17 @@ void riprendi_fine_improvvisa() {}
 
 #else  // Linux
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -116,7 +121,9 @@ std::atomic<bool> g_chiesta{false};
 // The handler only writes a byte here; a thread of ours wakes the main loop, which the
 // handler itself cannot do safely.
 int g_tubo[2] = {-1, -1};
-std::thread g_vedetta;
+// Not a static std::thread: one still joinable when exit() runs the static destructors
+// (an X error, a library giving up) would end the program in std::terminate.
+std::thread* g_vedetta = nullptr;
 struct sigaction g_prima_term, g_prima_int;
 bool g_term = false, g_int = false;
 
@@ -143,15 +150,71 @@ bool prendi(int segnale, struct sigaction& prima) {
 
 std::function<void()> g_salva;
 bool g_salvato = false;
+bool g_salvando = false;
+
+void salva_una_volta() {
+  if (g_salvato || !g_salva) return;
+  g_salvato = true;
+  g_salvando = true;
+  g_salva();
+  g_salvando = false;
+}
 
 int display_perso(Display*) {
-  if (!g_salvato && g_salva) {
-    g_salvato = true;
-    g_salva();
-  }
+  salva_una_volta();
   std::fputs("Connessione al server grafico persa\n", stderr);
   // Nothing of the window system can be used or torn down any more.
   std::_Exit(1);
+}
+
+// Our connection and window; the codes by which the server says that a request named a
+// window or drawable that no longer exists.
+Display* g_display = nullptr;
+Window g_finestra = 0;
+int g_primo_errore_glx = -1;
+// The GLX protocol's error numbers (GLXBadDrawable, GLXBadCurrentWindow,
+// GLXBadCurrentDrawable, GLXBadWindow), after the extension's first error code.
+constexpr int GLX_DRAWABLE = 2, GLX_FINESTRA_CORRENTE = 5, GLX_DRAWABLE_CORRENTE = 11, GLX_FINESTRA = 12;
+XErrorHandler g_errore_prima = nullptr;
+int g_errori_riferiti = 0;
+
+bool finestra_sparita(const XErrorEvent& e) {
+  if (g_finestra == 0 || e.resourceid != g_finestra) return false;
+  if (e.error_code == BadWindow || e.error_code == BadDrawable) return true;
+  if (g_primo_errore_glx < 0) return false;
+  const int glx = e.error_code - g_primo_errore_glx;
+  return glx == GLX_DRAWABLE || glx == GLX_FINESTRA_CORRENTE || glx == GLX_DRAWABLE_CORRENTE || glx == GLX_FINESTRA;
+}
+
+// Xlib's own handler would exit() on any error. Errors on another connection (GDK's, once
+// the native dialogs are open) go to the handler that was there before, which keeps GDK's
+// error traps working; GLFW's own handlers are put over this one and take it back.
+int errore_x(Display* d, XErrorEvent* e) {
+  if (d != g_display) return g_errore_prima ? g_errore_prima(d, e) : 0;
+  if (g_salvando) return 0;  // the exit hook itself touched the gone window
+  if (finestra_sparita(*e)) {
+    salva_una_volta();
+    std::fputs("La finestra del programma non esiste pi\xC3\xB9 sul server grafico\n", stderr);
+    // The window's resources are gone: no teardown through them.
+    std::_Exit(1);
+  }
+  // Any other failed request only failed: it is reported and the program goes on. A fault
+  // that repeats every frame is not reported endlessly.
+  constexpr int MASSIMO_RIFERITI = 10;
+  if (g_errori_riferiti < MASSIMO_RIFERITI) {
+    char testo[160] = "";
+    XGetErrorText(d, e->error_code, testo, sizeof testo);
+    std::fprintf(stderr, "Errore del protocollo X: %s (richiesta %d.%d, risorsa 0x%lx)\n", testo, e->request_code,
+                 e->minor_code, e->resourceid);
+    if (++g_errori_riferiti == MASSIMO_RIFERITI) std::fputs("Altri errori del protocollo X non riferiti\n", stderr);
+  }
+  return 0;
+}
+
+void gestori_x() {
+  XSetIOErrorHandler(display_perso);
+  const XErrorHandler prima = XSetErrorHandler(errore_x);
+  if (prima != errore_x) g_errore_prima = prima;
 }
 
 }  // namespace
@@ -163,7 +226,7 @@ RichiestaFine::RichiestaFine(std::function<void()> sveglia) {
     return;
   }
   fcntl(g_tubo[1], F_SETFL, O_NONBLOCK);  // the handler never blocks
-  g_vedetta = std::thread([sveglia = std::move(sveglia), lettura = g_tubo[0]] {
+  g_vedetta = new std::thread([sveglia = std::move(sveglia), lettura = g_tubo[0]] {
     for (;;) {
       char c = 0;
       const ssize_t n = read(lettura, &c, 1);
@@ -184,7 +247,11 @@ RichiestaFine::~RichiestaFine() {
   const char c = 'q';
   while (write(g_tubo[1], &c, 1) < 0 && errno == EINTR) {
   }
-  if (g_vedetta.joinable()) g_vedetta.join();
+  if (g_vedetta) {
+    g_vedetta->join();
+    delete g_vedetta;
+    g_vedetta = nullptr;
+  }
   close(g_tubo[0]);
   close(g_tubo[1]);
   g_tubo[0] = g_tubo[1] = -1;
@@ -194,15 +261,19 @@ bool RichiestaFine::chiesta() const { return g_chiesta; }
 
 void RichiestaFine::uscita_fatta() {}
 
-void segui_fine_improvvisa(void*, std::function<void()> salva) {
+void segui_fine_improvvisa(void* finestra_nativa, std::function<void()> salva) {
   g_salva = std::move(salva);
   g_salvato = false;
-  XSetIOErrorHandler(display_perso);
+  g_display = glfwGetX11Display();
+  g_finestra = static_cast<Window>(reinterpret_cast<std::uintptr_t>(finestra_nativa));
+  int richiesta = 0, evento = 0, errore = 0;
+  g_primo_errore_glx = g_display && XQueryExtension(g_display, "GLX", &richiesta, &evento, &errore) ? errore : -1;
+  gestori_x();
 }
 
 void lascia_fine_improvvisa() { g_salva = nullptr; }
 
-void riprendi_fine_improvvisa() { XSetIOErrorHandler(display_perso); }
+void riprendi_fine_improvvisa() { gestori_x(); }
 
 }  // namespace piattaforma::finestra
 

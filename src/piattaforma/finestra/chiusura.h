@@ -22,12 +22,14 @@ class RichiestaFine {
   void uscita_fatta();
 };
 
-// Where the session ends (Windows: WM_ENDSESSION to `finestra_nativa`, an HWND) or the
-// display is lost (X11: the connection's I/O error), `salva` runs once and the process ends.
-// Linux ignores `finestra_nativa`. `salva` stays in use until `lascia_fine_improvvisa`.
+// Where the session ends (Windows: WM_ENDSESSION to `finestra_nativa`, an HWND), the
+// display is lost (X11: the connection's I/O error) or the window is destroyed from outside
+// (X11: the server's error for a request on `finestra_nativa`, GLFW's window id),
+// `salva` runs once and the process ends. Other X protocol errors are reported on standard
+// error and the program goes on. `salva` stays in use until `lascia_fine_improvvisa`.
 void segui_fine_improvvisa(void* finestra_nativa, std::function<void()> salva);
 void lascia_fine_improvvisa();
-// GTK puts its own handler for a lost display in place when it starts: ours again.
+// GTK puts its own X error handlers in place when it starts: ours again.
 void riprendi_fine_improvvisa();
 
 }  // namespace piattaforma::finestra

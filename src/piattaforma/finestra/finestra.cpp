@@ -256,7 +256,7 @@ Esito esegui(const Opzioni& o, const Creatore& crea) {
   void* nativa = glfwGetWin32Window(w);
   dialoghi_sopra(reinterpret_cast<std::uintptr_t>(nativa));
 #else
-  void* nativa = nullptr;
+  void* nativa = reinterpret_cast<void*>(static_cast<std::uintptr_t>(glfwGetX11Window(w)));
   dialoghi_sopra(static_cast<std::uintptr_t>(glfwGetX11Window(w)));
 #endif
   segui_fine_improvvisa(nativa, [&] { cliente->all_uscita(); });
