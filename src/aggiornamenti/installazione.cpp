@@ -8,7 +8,6 @@
 #include "piattaforma/file_in_scrittura.h"
 #include "piattaforma/processi.h"
 #include "testo/utf8.h"
-#include "testo/utf8.h"
 
 namespace fs = std::filesystem;
 
