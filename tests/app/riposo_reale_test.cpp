@@ -1,6 +1,11 @@
 // The real program left alone: frames equal to the one on screen are not presented again,
 // and what a covering window hid is drawn again when it goes.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+// The real window here is X11 under a private X server: nothing of it is the Windows program.
+TEST(RiposoReale, SoloSuLinux) { GTEST_SKIP() << "the Linux program under Xvfb, its presented frames counted through X Damage; the .exe starts in scripts/fumo-windows.sh"; }
+#else
 #include <png.h>
 
 #include <algorithm>
@@ -152,3 +157,5 @@ TEST(RiposoReale, FinestraIntoccataNonPresentaFrameEUnaScopertaSiRidisegna) {
   ASSERT_TRUE(stato.has_value()) << "did not end after the close request\n" << prova::leggi_tutto(errori);
   EXPECT_EQ(*stato, 0) << prova::leggi_tutto(errori);
 }
+
+#endif  // _WIN32
