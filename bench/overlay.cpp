@@ -14,7 +14,7 @@
 #include "mappa/overlay.h"
 #include "mappa/widget/mappa.h"
 #include "mappa/widget/strato.h"
-#include "app/stile.h"
+#include "interfaccia/stile.h"
 #include "support/ui/driver.h"
 #include "support/servizi_finti.h"
 

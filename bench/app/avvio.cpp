@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/ambiente_app.h"
-#include "app/versione.h"
+#include "interfaccia/versione.h"
 #include "app/xvfb.h"
 
 using namespace std::chrono_literals;

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/glifi.h"
-#include "app/stile.h"
+#include "interfaccia/glifi.h"
+#include "interfaccia/stile.h"
 
 int main() {
   std::vector<double> tempi;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/ambiente_app.h"
-#include "app/versione.h"
+#include "interfaccia/versione.h"
 #include "app/xvfb.h"
 #include "mappa/strati.h"
 #include "mappa/widget/cache_disco.h"

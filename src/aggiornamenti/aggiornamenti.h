@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/versione.h"
+#include "interfaccia/versione.h"
 #include "piattaforma/file.h"
 #include "piattaforma/canale.h"
 #include "piattaforma/processi.h"

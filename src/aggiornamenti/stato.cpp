@@ -1,5 +1,5 @@
 #include "aggiornamenti/aggiornamenti.h"
-#include "app/versione.h"
+#include "interfaccia/versione.h"
 
 namespace aggiornamenti {
 

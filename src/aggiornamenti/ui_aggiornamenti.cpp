@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "anteprime/vista.h"
-#include "app/campo_simbolo.h"
-#include "app/didascalia.h"
-#include "app/griglia.h"
-#include "app/stile.h"
-#include "app/versione.h"
+#include "interfaccia/spinner.h"
+#include "interfaccia/campo_simbolo.h"
+#include "interfaccia/didascalia.h"
+#include "interfaccia/griglia.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/versione.h"
 #include "testo/utf8.h"
 
 namespace aggiornamenti {
@@ -159,7 +159,7 @@ void riga_controlla_ora(const StatoAggiornamento& stato, bool& richiesta_control
   if (app::bottone_scuro("Controlla ora").mostra().cliccato) richiesta_controllo = true;
   if (stato.e<StatoAggiornamento::Controllo>()) {
     ImGui::SameLine();
-    anteprime::spinner(ridisegno);
+    app::spinner(ridisegno);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "aggiornamenti/aggiornamenti.h"
-#include "app/testo.h"
+#include "interfaccia/testo.h"
 
 namespace app {
 struct Applicazione;

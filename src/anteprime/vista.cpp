@@ -1,10 +1,9 @@
 #include "anteprime/vista.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
-#include "app/testo.h"
+#include "interfaccia/spinner.h"
+#include "interfaccia/testo.h"
 
 namespace anteprime {
 namespace {
@@ -21,30 +20,9 @@ ImVec2 misura_mostrata(int w, int h, ImVec2 massimo) {
   return ImVec2(float(w) * f, float(h) * f);
 }
 
-void spinner(const piattaforma::Ridisegno& ridisegno) {
-  const float lato = ImGui::GetFrameHeight();
-  const ImVec2 p = ImGui::GetCursorScreenPos();
-  ImGui::Dummy(ImVec2(lato, lato));
-  if (!ImGui::IsItemVisible()) return;
-  // An arc whose start turns once a second and whose length breathes with the time.
-  const double t = ImGui::GetTime();
-  const double inizio = t * 2.0 * std::numbers::pi;
-  const double fine = inizio + (240.0 * std::numbers::pi / 180.0) * std::sin(t);
-  const float r = lato * 0.5f - 2.0f;
-  const ImVec2 c(p.x + lato * 0.5f, p.y + lato * 0.5f);
-  constexpr int PUNTI = 20;
-  ImVec2 punti[PUNTI];
-  for (int i = 0; i < PUNTI; ++i) {
-    const double a = inizio + (fine - inizio) * double(i) / double(PUNTI - 1);
-    punti[i] = ImVec2(c.x + r * float(std::cos(a)), c.y + r * float(std::sin(a)));
-  }
-  ImGui::GetWindowDrawList()->AddPolyline(punti, PUNTI, ImGui::GetColorU32(ImGuiCol_Text), 0, 2.0f);
-  ridisegno.entro(std::chrono::milliseconds(16));
-}
-
 void riga_carico_anteprima(const piattaforma::Ridisegno& ridisegno) {
   ImGui::BeginGroup();
-  spinner(ridisegno);
+  app::spinner(ridisegno);
   ImGui::SameLine();
   app::suggerimento_str("Carico anteprima…");
   ImGui::EndGroup();
@@ -62,7 +40,7 @@ void anteprima_modulo(CacheAnteprime& cache, const std::optional<std::string>& s
                       const piattaforma::Ridisegno& ridisegno) {
   if (!sorgente) return;
   const StatoAnteprima s = richiedi_anteprima(cache, *sorgente, ridisegno);
-  if (s.e<StatoAnteprima::Caricamento>()) spinner(ridisegno);
+  if (s.e<StatoAnteprima::Caricamento>()) app::spinner(ridisegno);
   else if (const auto* p = s.se<StatoAnteprima::Pronta>()) immagine(*p, MASSIMO_MODULO);
   else app::suggerimento_str("Nessuna immagine");
 }

@@ -18,10 +18,6 @@ inline const ImVec2 MASSIMO_MODULO{200.0f, 150.0f};
 // so that it fits, never enlarged.
 ImVec2 misura_mostrata(int larghezza, int altezza, ImVec2 massimo);
 
-// The toolkit's busy indicator: a turning arc one frame-height wide. It asks for the next
-// frame itself, so it keeps turning while nothing else happens.
-void spinner(const piattaforma::Ridisegno& ridisegno);
-
 // In one row: a spinner and "Carico anteprima…" as a grey hint.
 void riga_carico_anteprima(const piattaforma::Ridisegno& ridisegno);
 

@@ -12,7 +12,7 @@
 
 #include "aggiornamenti/aggiornamenti.h"
 #include "anteprime/anteprime.h"
-#include "app/azioni.h"
+#include "interfaccia/azioni.h"
 #include "app/lista_lavori.h"
 #include "app/modulo_lavoro.h"
 #include "mappa/cache_overlay.h"

@@ -9,9 +9,9 @@
 
 #include "aggiornamenti/ui_aggiornamenti.h"
 #include "app/applicazione.h"
-#include "app/griglia.h"
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/griglia.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 
 namespace app {
 

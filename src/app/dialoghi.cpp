@@ -7,8 +7,8 @@
 #include <imgui_internal.h>
 
 #include "app/applicazione.h"
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 #include "model/file_dati.h"
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/applicazione.h"
-#include "app/campo_colore.h"
-#include "app/campo_simbolo.h"
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/campo_colore.h"
+#include "interfaccia/campo_simbolo.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 #include "mappa/pin.h"
 #include "model/file_dati.h"
 

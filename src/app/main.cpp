@@ -4,7 +4,7 @@
 
 #include "app/avvio.h"
 #include "app/programma.h"
-#include "app/versione.h"
+#include "interfaccia/versione.h"
 #include "piattaforma/processi.h"
 
 namespace {

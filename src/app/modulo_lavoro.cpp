@@ -13,14 +13,15 @@
 
 #include "anteprime/anteprime.h"
 #include "anteprime/vista.h"
+#include "interfaccia/spinner.h"
 #include "app/applicazione.h"
-#include "app/campo_simbolo.h"
-#include "app/campo_colore.h"
+#include "interfaccia/campo_simbolo.h"
+#include "interfaccia/campo_colore.h"
 #include "app/dialoghi.h"
-#include "app/didascalia.h"
-#include "app/stile.h"
-#include "app/taglio.h"
-#include "app/testo.h"
+#include "interfaccia/didascalia.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/taglio.h"
+#include "interfaccia/testo.h"
 #include "mappa/pin.h"
 #include "model/file_dati.h"
 #include "model/percorsi.h"
@@ -82,7 +83,7 @@ void riga_indirizzo(ModuloLavoro& m, const DatiModulo& d, RichiesteModulo& r) {
   ImGui::InputText("##indirizzo", &m.lavoro.indirizzo);
   ImGui::SameLine();
   if (d.ricerca_in_corso) {
-    anteprime::spinner(d.ridisegno);
+    app::spinner(d.ridisegno);
     return;
   }
   const Risposta t = bottone_testo("Trova");

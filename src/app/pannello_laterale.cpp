@@ -10,14 +10,14 @@
 #include <string>
 
 #include "app/applicazione.h"
-#include "app/griglia.h"
+#include "interfaccia/griglia.h"
 #include "app/lista_lavori.h"
-#include "app/menu_lavoro.h"
-#include "app/stile.h"
-#include "app/taglio.h"
-#include "app/testo.h"
-#include "app/didascalia.h"
-#include "app/versione.h"
+#include "interfaccia/menu_lavoro.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/taglio.h"
+#include "interfaccia/testo.h"
+#include "interfaccia/didascalia.h"
+#include "interfaccia/versione.h"
 #include "model/file_dati.h"
 #include "testo/utf8.h"
 

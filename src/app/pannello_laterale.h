@@ -4,7 +4,7 @@
 
 #include <imgui.h>
 
-#include "app/azioni.h"
+#include "interfaccia/azioni.h"
 
 namespace app {
 struct Applicazione;

@@ -4,7 +4,7 @@
 
 #include "app/avvio.h"
 #include "app/icona.h"
-#include "app/versione.h"
+#include "interfaccia/versione.h"
 
 namespace app {
 

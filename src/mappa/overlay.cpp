@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/griglia.h"
-#include "app/menu_lavoro.h"
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/griglia.h"
+#include "interfaccia/menu_lavoro.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 #include "mappa/geometria_overlay.h"
 #include "mappa/pin.h"
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/azioni.h"
+#include "interfaccia/azioni.h"
 #include "mappa/cache_overlay.h"
 #include "mappa/geometria_overlay.h"
 #include "mappa/suggerimento_pin.h"

@@ -2,7 +2,7 @@
 // The central map panel: background layer, overlay with the PINs, controls.
 #include <vector>
 
-#include "app/azioni.h"
+#include "interfaccia/azioni.h"
 
 namespace app {
 struct Applicazione;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 #include "testo/utf8.h"
 
 namespace mappa {

@@ -1,6 +1,6 @@
 #include "mappa/strati.h"
 
-#include "app/versione.h"
+#include "interfaccia/versione.h"
 
 namespace mappa {
 

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 
 namespace mappa {
 namespace {

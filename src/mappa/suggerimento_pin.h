@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/azioni.h"
+#include "interfaccia/azioni.h"
 #include "mappa/widget/memoria.h"
 #include "model/archivio.h"
 #include "piattaforma/servizi_ui.h"

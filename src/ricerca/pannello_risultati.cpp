@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/didascalia.h"
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/didascalia.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 
 namespace ricerca {
 namespace {

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "anteprime/vista.h"
+#include "interfaccia/spinner.h"
 #include "app/applicazione.h"
 #include "app/barra_comandi.h"
-#include "app/campo_simbolo.h"
+#include "interfaccia/campo_simbolo.h"
 #include "app/modulo_lavoro.h"
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 
 namespace ricerca {
 namespace {
@@ -65,7 +65,7 @@ void riga_ricerca(app::Applicazione& app) {
   // lookup shows its own.
   if (app.ricevitore_ricerca && app.tipo_ricerca == DestinazioneRicerca::RigaRicerca) {
     ImGui::SameLine();
-    anteprime::spinner(ridisegno_di(app));
+    app::spinner(ridisegno_di(app));
   }
   // The marker's buttons.
   if (app.segnaposto) {

@@ -7,7 +7,7 @@
 
 #include "aggiornamenti/aggiornamenti.h"
 #include "aggiornamenti/release_json.h"
-#include "app/versione.h"
+#include "interfaccia/versione.h"
 #include "support/ridisegno_prova.h"
 #include "support/server_locale.h"
 

@@ -8,8 +8,8 @@
 
 #include "aggiornamenti/ui_aggiornamenti.h"
 #include "app/dialoghi.h"
-#include "app/stile.h"
-#include "app/versione.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/versione.h"
 #include "support/ui/driver.h"
 
 using aggiornamenti::InfoRelease;

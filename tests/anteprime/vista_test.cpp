@@ -4,7 +4,7 @@
 
 #include "support/immagini_prova.h"
 #include "anteprime/vista.h"
-#include "app/stile.h"
+#include "interfaccia/stile.h"
 #include "support/cartella_prova.h"
 #include "support/ui/driver.h"
 

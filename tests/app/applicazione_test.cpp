@@ -7,8 +7,8 @@
 
 #include "app/avvio.h"
 #include "app/dialoghi.h"
-#include "app/stile.h"
-#include "app/versione.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/versione.h"
 #include "model/file_dati.h"
 #include "model/percorsi.h"
 #include "piattaforma/file.h"

@@ -9,7 +9,7 @@ TEST(AvvioReale, SoloSuLinux) { GTEST_SKIP() << "the Linux program started under
 #include <fstream>
 
 #include "app/ambiente_app.h"
-#include "app/versione.h"
+#include "interfaccia/versione.h"
 #include "app/xvfb.h"
 
 using namespace std::chrono_literals;

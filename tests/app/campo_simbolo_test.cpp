@@ -1,4 +1,4 @@
-#include "app/campo_simbolo.h"
+#include "interfaccia/campo_simbolo.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

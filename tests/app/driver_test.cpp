@@ -3,8 +3,8 @@
 #include <imgui.h>
 #include <misc/cpp/imgui_stdlib.h>
 
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 #include "support/ui/driver.h"
 
 using namespace app;

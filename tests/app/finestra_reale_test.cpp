@@ -12,7 +12,7 @@ TEST(FinestraReale, SoloSuLinux) { GTEST_SKIP() << "the application in an X11 wi
 #include "support/immagini_prova.h"
 #include "../mappa/widget/supporto.h"
 #include "app/ambiente_app.h"
-#include "app/versione.h"
+#include "interfaccia/versione.h"
 #include "app/xvfb.h"
 
 using namespace std::chrono_literals;

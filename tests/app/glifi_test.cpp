@@ -1,4 +1,4 @@
-#include "app/glifi.h"
+#include "interfaccia/glifi.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/stile.h"
-#include "app/testo.h"
-#include "app/taglio.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
+#include "interfaccia/taglio.h"
 #include "piattaforma/finestra/ganci/ganci_imgui.h"
 #include "support/ui/driver.h"
 

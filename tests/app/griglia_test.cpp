@@ -1,4 +1,4 @@
-#include "app/griglia.h"
+#include "interfaccia/griglia.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 #include "support/ui/driver.h"
 
 using namespace app;

@@ -10,9 +10,9 @@
 
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
-#include "app/ombra.h"
+#include "interfaccia/ombra.h"
 #include "ricerca/ricerca.h"
-#include "app/stile.h"
+#include "interfaccia/stile.h"
 #include "support/ui/driver.h"
 
 using namespace app;

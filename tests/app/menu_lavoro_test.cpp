@@ -1,10 +1,10 @@
-#include "app/menu_lavoro.h"
+#include "interfaccia/menu_lavoro.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/stile.h"
+#include "interfaccia/stile.h"
 #include "support/ui/driver.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "anteprime/anteprime.h"
 #include "app/applicazione.h"
 #include "app/dialoghi.h"
-#include "app/stile.h"
+#include "interfaccia/stile.h"
 #include "model/file_dati.h"
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"

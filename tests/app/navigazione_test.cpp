@@ -6,8 +6,8 @@
 
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 #include "support/ui/driver.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
-#include "app/stile.h"
-#include "app/versione.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/versione.h"
 #include "model/file_dati.h"
 #include "piattaforma/file.h"
 #include "support/ui/driver.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 #include "support/ui/driver.h"
 
 using namespace app;

@@ -3,7 +3,7 @@
 // the vertices of one draw list rather than at whole frames.
 #include <imgui.h>
 
-#include "app/stile.h"
+#include "interfaccia/stile.h"
 #include "support/ui/driver.h"
 
 namespace test_mappa {

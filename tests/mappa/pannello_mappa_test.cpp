@@ -8,7 +8,7 @@
 
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
-#include "app/versione.h"
+#include "interfaccia/versione.h"
 #include "mappa/widget/mappa.h"
 #include "mappa/widget/proiezione.h"
 #include "mappa/widget/supporto.h"

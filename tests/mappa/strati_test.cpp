@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/versione.h"
+#include "interfaccia/versione.h"
 #include "mappa/widget/supporto.h"
 
 using mappa_widget::IdTile;

@@ -7,7 +7,7 @@
 
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
-#include "app/stile.h"
+#include "interfaccia/stile.h"
 #include "ricerca/barra_superiore.h"
 #include "ricerca/pannello_risultati.h"
 #include "ricerca/riga_ricerca.h"

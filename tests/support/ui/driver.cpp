@@ -8,8 +8,8 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 #include "piattaforma/finestra/ganci/ganci_imgui.h"
 
 namespace test_ui {

@@ -1,4 +1,4 @@
-#include "app/campo_colore.h"
+#include "interfaccia/campo_colore.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/campo_simbolo.h"
-#include "app/menu_lavoro.h"
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/campo_simbolo.h"
+#include "interfaccia/menu_lavoro.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 
 namespace app {
 

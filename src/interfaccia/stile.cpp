@@ -1,11 +1,11 @@
-#include "app/stile.h"
+#include "interfaccia/stile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app/font_incorporati.h"
-#include "app/glifi.h"
+#include "interfaccia/font_incorporati.h"
+#include "interfaccia/glifi.h"
 
 #include <imgui_freetype.h>
 

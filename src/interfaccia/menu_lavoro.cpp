@@ -1,12 +1,12 @@
-#include "app/menu_lavoro.h"
+#include "interfaccia/menu_lavoro.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <string>
 
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 
 namespace app {
 

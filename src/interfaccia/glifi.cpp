@@ -1,4 +1,4 @@
-#include "app/glifi.h"
+#include "interfaccia/glifi.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/font_incorporati.h"
+#include "interfaccia/font_incorporati.h"
 #include "piattaforma/finestra/ganci/ganci_imgui.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/campo_simbolo.h"
+#include "interfaccia/campo_simbolo.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -8,8 +8,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "app/stile.h"
-#include "app/testo.h"
+#include "interfaccia/stile.h"
+#include "interfaccia/testo.h"
 #include "testo/utf8.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/griglia.h"
+#include "interfaccia/griglia.h"
 
 #include <imgui_internal.h>
 

@@ -1,4 +1,4 @@
-#include "app/ombra.h"
+#include "interfaccia/ombra.h"
 
 #include <imgui_internal.h>
 

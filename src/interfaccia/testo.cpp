@@ -1,11 +1,11 @@
-#include "app/testo.h"
+#include "interfaccia/testo.h"
 
 #include <imgui_internal.h>
 
 #include <algorithm>
 
-#include "app/griglia.h"
-#include "app/stile.h"
+#include "interfaccia/griglia.h"
+#include "interfaccia/stile.h"
 
 namespace app {
 namespace {

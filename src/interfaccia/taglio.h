@@ -2,7 +2,7 @@
 // Texts cut to the room they have.
 #include <string>
 
-#include "app/testo.h"
+#include "interfaccia/testo.h"
 
 namespace app {
 

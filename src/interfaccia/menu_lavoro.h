@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/azioni.h"
+#include "interfaccia/azioni.h"
 
 namespace app {
 

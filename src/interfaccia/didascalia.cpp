@@ -1,11 +1,11 @@
-#include "app/didascalia.h"
+#include "interfaccia/didascalia.h"
 
 #include <imgui_internal.h>
 
 #include <algorithm>
 
-#include "app/glifi.h"
-#include "app/griglia.h"
+#include "interfaccia/glifi.h"
+#include "interfaccia/griglia.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/taglio.h"
+#include "interfaccia/taglio.h"
 
 #include <imgui_internal.h>
 

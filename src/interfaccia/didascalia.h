@@ -1,6 +1,6 @@
 #pragma once
 // Captions that stand beside a control on the same row.
-#include "app/testo.h"
+#include "interfaccia/testo.h"
 
 namespace app {
 

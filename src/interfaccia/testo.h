@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/glifi.h"
-#include "app/stile.h"
+#include "interfaccia/glifi.h"
+#include "interfaccia/stile.h"
 
 struct ImRect;
 

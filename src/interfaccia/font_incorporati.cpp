@@ -1,4 +1,4 @@
-#include "app/font_incorporati.h"
+#include "interfaccia/font_incorporati.h"
 
 extern "C" const unsigned char font_karla_regular[];
 extern "C" const unsigned char font_karla_regular_end[];

@@ -1,0 +1,11 @@
+#pragma once
+// The toolkit's busy indicator.
+#include "piattaforma/servizi_ui.h"
+
+namespace app {
+
+// A turning arc one frame-height wide. It asks for the next frame itself, so it keeps
+// turning while nothing else happens.
+void spinner(const piattaforma::Ridisegno& ridisegno);
+
+}  // namespace app
