@@ -200,9 +200,6 @@ TEST_F(Risveglio, FinestraDiAggiornamentoDopoUnCambioDiStato) {
 
 // The place search against a service on 127.0.0.1 that answers at once.
 TEST(RisveglioRicerca, RigaDeiRisultatiAllaRispostaDelServizio) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the loopback HTTP server of the tests does not build for Windows yet";
-#else
   prova::ServerLocale srv;
   srv.server().Get("/rest/services/api/SearchServer", [&srv](const httplib::Request&, httplib::Response& r) {
     srv.attendi_cancello();
@@ -239,7 +236,6 @@ TEST(RisveglioRicerca, RigaDeiRisultatiAllaRispostaDelServizio) {
   EXPECT_TRUE(d.trova_testo("Risultati")) << d.descrivi();
   EXPECT_TRUE(intero(d, "Lugano (TI)"));
   EXPECT_TRUE(assestata(d));
-#endif
 }
 
 }  // namespace

@@ -1,73 +1,176 @@
 #include "server_locale.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
+
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "piattaforma/file.h"
 #include "support/file_prova.h"
 
 namespace prova {
 namespace {
 
-int porta_libera_da(int fd) {
+#ifdef _WIN32
+using Presa = SOCKET;
+constexpr Presa NESSUNA = INVALID_SOCKET;
+void chiudi_presa(Presa s) { ::closesocket(s); }
+// Winsock is started once for the whole test program and left running until it ends.
+void avvia_winsock() {
+  static const bool avviato = [] {
+    WSADATA dati;
+    return ::WSAStartup(MAKEWORD(2, 2), &dati) == 0;
+  }();
+  if (!avviato) {
+    std::cerr << "WSAStartup failed\n";
+    std::abort();
+  }
+}
+#else
+using Presa = int;
+constexpr Presa NESSUNA = -1;
+void chiudi_presa(Presa s) { ::close(s); }
+void avvia_winsock() {}
+#endif
+
+int porta_libera_da(Presa fd) {
   sockaddr_in a{};
   socklen_t l = sizeof a;
   if (getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l) != 0) return 0;
   return ntohs(a.sin_port);
 }
 
-int socket_locale(bool ascolta) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return -1;
+Presa socket_locale(bool ascolta) {
+  avvia_winsock();
+  Presa fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd == NESSUNA) return NESSUNA;
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   a.sin_port = 0;
   if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || (ascolta && ::listen(fd, 16) != 0)) {
-    ::close(fd);
-    return -1;
+    chiudi_presa(fd);
+    return NESSUNA;
   }
   return fd;
 }
 
-void esegui_o_esci(const std::string& comando) {
-  if (std::system(comando.c_str()) != 0) {
-    std::cerr << "openssl failed: " << comando << "\n";
-    std::abort();
+[[noreturn]] void fallito(const char* cosa) {
+  std::cerr << "test certificates: " << cosa << " failed\n";
+  std::abort();
+}
+
+struct Chiave {
+  EVP_PKEY* p = EVP_EC_gen("P-256");
+  Chiave() {
+    if (!p) fallito("EVP_EC_gen");
   }
+  ~Chiave() { EVP_PKEY_free(p); }
+  Chiave(const Chiave&) = delete;
+  Chiave& operator=(const Chiave&) = delete;
+};
+
+struct Certificato {
+  X509* p = X509_new();
+  Certificato() {
+    if (!p) fallito("X509_new");
+  }
+  ~Certificato() { X509_free(p); }
+  Certificato(const Certificato&) = delete;
+  Certificato& operator=(const Certificato&) = delete;
+};
+
+// Fills `c` for `chiave` and signs it: by `firmatario` with `chiave_firma`, or by itself
+// when `firmatario` is null.
+void firma(Certificato& c, const Chiave& chiave, const char* nome, const Certificato* firmatario,
+           const Chiave& chiave_firma, const std::vector<std::pair<int, std::string>>& estensioni, long seriale) {
+  X509_set_version(c.p, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(c.p), seriale);
+  X509_gmtime_adj(X509_getm_notBefore(c.p), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(c.p), 2 * 24 * 3600);
+  X509_set_pubkey(c.p, chiave.p);
+  X509_NAME* n = X509_get_subject_name(c.p);
+  X509_NAME_add_entry_by_txt(n, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(nome), -1, -1, 0);
+  X509* emittente = firmatario ? firmatario->p : c.p;
+  X509_set_issuer_name(c.p, X509_get_subject_name(emittente));
+  X509V3_CTX ctx;
+  X509V3_set_ctx_nodb(&ctx);
+  X509V3_set_ctx(&ctx, emittente, c.p, nullptr, nullptr, 0);
+  for (const auto& [nid, valore] : estensioni) {
+    X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &ctx, nid, valore.c_str());
+    if (!e) fallito("X509V3_EXT_conf_nid");
+    X509_add_ext(c.p, e, -1);
+    X509_EXTENSION_free(e);
+  }
+  if (!X509_sign(c.p, chiave_firma.p, EVP_sha256())) fallito("X509_sign");
+}
+
+// The PEM text through a memory BIO, so that the file is written with the tests' own
+// helper (wide paths on Windows).
+template <class Scrivi>
+void scrivi_pem(const std::filesystem::path& file, Scrivi scrivi) {
+  BIO* b = BIO_new(BIO_s_mem());
+  if (!b || !scrivi(b)) fallito("PEM_write");
+  char* dati = nullptr;
+  const long n = BIO_get_mem_data(b, &dati);
+  scrivi_file(file, std::string_view(dati, static_cast<std::size_t>(n)));
+  BIO_free(b);
+  if (leggi_tutto(file).size() != static_cast<std::size_t>(n)) fallito("writing the PEM file");
 }
 
 }  // namespace
 
+CertificatiProva genera_certificati(const std::filesystem::path& cartella, const std::string& nomi) {
+  CertificatiProva r;
+  r.cartella = cartella;
+  r.ca = piattaforma::testo_da_percorso(cartella / "ca.pem");
+  r.cert = piattaforma::testo_da_percorso(cartella / "server.pem");
+  r.chiave = piattaforma::testo_da_percorso(cartella / "server.key");
+  const Chiave chiave_ca, chiave;
+  Certificato ca, server;
+  firma(ca, chiave_ca, "ProvaCA", nullptr, chiave_ca,
+        {{NID_basic_constraints, "critical,CA:TRUE"},
+         {NID_key_usage, "critical,keyCertSign,cRLSign"},
+         {NID_subject_key_identifier, "hash"}},
+        1);
+  firma(server, chiave, "server di prova", &ca, chiave_ca,
+        {{NID_basic_constraints, "critical,CA:FALSE"},
+         {NID_subject_alt_name, nomi},
+         {NID_ext_key_usage, "serverAuth"},
+         {NID_authority_key_identifier, "keyid"}},
+        2);
+  scrivi_pem(cartella / "ca.pem", [&](BIO* b) { return PEM_write_bio_X509(b, ca.p); });
+  scrivi_pem(cartella / "server.pem", [&](BIO* b) { return PEM_write_bio_X509(b, server.p); });
+  scrivi_pem(cartella / "server.key", [&](BIO* b) {
+    return PEM_write_bio_PrivateKey(b, chiave.p, nullptr, nullptr, 0, nullptr, nullptr);
+  });
+  return r;
+}
+
 const CertificatiProva& certificati_prova() {
   static const CertificatiProva c = [] {
-    CertificatiProva r;
     std::random_device rd;
-    r.cartella = std::filesystem::temp_directory_path() /
-                 ("ml-cert-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(r.cartella);
-    const std::string d = r.cartella.string();
-    r.ca = d + "/ca.pem";
-    r.cert = d + "/server.pem";
-    r.chiave = d + "/server.key";
-    prova::scrivi_file(d + "/ext.cnf",
-                       "basicConstraints=critical,CA:FALSE\n"
-                       "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
-                       "extendedKeyUsage=serverAuth\n");
-    const std::string q = " >/dev/null 2>&1";
-    esegui_o_esci("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
-                  " -keyout " + d + "/ca.key -out " + r.ca + " -days 2 -subj /CN=ProvaCA"
-                  " -addext basicConstraints=critical,CA:TRUE"
-                  " -addext keyUsage=critical,keyCertSign,cRLSign" + q);
-    esegui_o_esci("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
-                  " -keyout " + r.chiave + " -out " + d + "/server.csr -subj /CN=127.0.0.1" + q);
-    esegui_o_esci("openssl x509 -req -in " + d + "/server.csr -CA " + r.ca + " -CAkey " + d +
-                  "/ca.key -CAcreateserial -out " + r.cert + " -days 2 -extfile " + d + "/ext.cnf" + q);
+    const std::filesystem::path cartella = std::filesystem::temp_directory_path() /
+                                           ("ml-cert-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(cartella);
+    CertificatiProva r = genera_certificati(cartella, "IP:127.0.0.1,DNS:localhost");
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(certificati_prova().cartella, ec);
@@ -77,7 +180,16 @@ const CertificatiProva& certificati_prova() {
   return c;
 }
 
+std::string host_locale() {
+#ifdef _WIN32
+  return "localhost";
+#else
+  return "127.0.0.1";
+#endif
+}
+
 ServerLocale::ServerLocale(bool tls) : tls_(tls) {
+  avvia_winsock();
   if (tls) {
     const auto& c = certificati_prova();
     server_ = std::make_unique<httplib::SSLServer>(c.cert.c_str(), c.chiave.c_str());
@@ -87,8 +199,15 @@ ServerLocale::ServerLocale(bool tls) : tls_(tls) {
   server_->set_tcp_nodelay(true);
 }
 
+ServerLocale::ServerLocale(const CertificatiProva& certificati) : tls_(true) {
+  avvia_winsock();
+  server_ = std::make_unique<httplib::SSLServer>(certificati.cert.c_str(), certificati.chiave.c_str());
+  server_->set_tcp_nodelay(true);
+}
+
 void ServerLocale::avvia() {
   porta_ = server_->bind_to_any_port("127.0.0.1");
+  if (porta_ <= 0) std::abort();  // no loopback port: nothing of these tests can run
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // stop() before the accept loop runs would be lost and the join would hang.
   while (!server_->is_running()) std::this_thread::yield();
@@ -101,7 +220,7 @@ ServerLocale::~ServerLocale() {
 }
 
 std::string ServerLocale::base() const {
-  return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(porta_);
+  return std::string(tls_ ? "https" : "http") + "://" + host_locale() + ":" + std::to_string(porta_);
 }
 
 void ServerLocale::attendi_cancello() {
@@ -118,19 +237,22 @@ void ServerLocale::apri_cancello() {
 }
 
 SocketMuto::SocketMuto() {
-  fd_ = socket_locale(true);
-  porta_ = fd_ >= 0 ? porta_libera_da(fd_) : 0;
+  const Presa fd = socket_locale(true);
+  if (fd != NESSUNA) {
+    fd_ = static_cast<std::intptr_t>(fd);
+    porta_ = porta_libera_da(fd);
+  }
 }
 
 SocketMuto::~SocketMuto() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) chiudi_presa(static_cast<Presa>(fd_));
 }
 
 int porta_chiusa() {
-  int fd = socket_locale(false);
-  if (fd < 0) return 1;
-  int p = porta_libera_da(fd);
-  ::close(fd);
+  const Presa fd = socket_locale(false);
+  if (fd == NESSUNA) return 1;
+  const int p = porta_libera_da(fd);
+  chiudi_presa(fd);
   return p;
 }
 

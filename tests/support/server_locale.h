@@ -1,10 +1,11 @@
 #pragma once
 // Loopback peers for network tests: a cpp-httplib server (plain or TLS) on 127.0.0.1 with
 // a port of its own, a socket that accepts and never answers, a port that refuses, and
-// a throw-away CA with a certificate for 127.0.0.1 made with the openssl CLI.
+// throw-away CAs with server certificates made in the process with the OpenSSL library.
 #include <httplib.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -13,20 +14,27 @@
 
 namespace prova {
 
-// A certificate for 127.0.0.1 and localhost signed by a CA of its own, in a fresh folder.
+// A CA of its own and a server certificate it signs, as PEM files.
 struct CertificatiProva {
   std::filesystem::path cartella;
-  std::string ca;      // the CA certificate (PEM), for the client to trust
+  std::string ca;      // the CA certificate, for the client to trust
   std::string cert;    // the server's certificate
   std::string chiave;  // the server's private key
 };
-// Made once per test program; aborts the test program when openssl fails.
+// Writes a fresh CA and a server certificate for `nomi` (subjectAltName entries, e.g.
+// "DNS:localhost,IP:127.0.0.1") into the existing folder `cartella`; aborts the test
+// program when OpenSSL fails.
+CertificatiProva genera_certificati(const std::filesystem::path& cartella, const std::string& nomi);
+// A certificate for 127.0.0.1 and localhost, made once per test program in a folder of its
+// own that is removed at exit.
 const CertificatiProva& certificati_prova();
 
 class ServerLocale {
  public:
   // Plain HTTP, or TLS with `certificati_prova()`.
   explicit ServerLocale(bool tls = false);
+  // TLS with the given certificate.
+  explicit ServerLocale(const CertificatiProva& certificati);
   ~ServerLocale();
   ServerLocale(const ServerLocale&) = delete;
   ServerLocale& operator=(const ServerLocale&) = delete;
@@ -35,7 +43,7 @@ class ServerLocale {
   // Starts listening; routes must be set before.
   void avvia();
   int porta() const { return porta_; }
-  // "http://127.0.0.1:PORT" or "https://127.0.0.1:PORT".
+  // "http://HOST:PORT" or "https://HOST:PORT" with `host_locale()`.
   std::string base() const;
 
   // A gate that slow handlers wait on; opened by `apri_cancello` and by the destructor,
@@ -53,6 +61,10 @@ class ServerLocale {
   bool aperto_ = false;
 };
 
+// How clients name the loopback servers: "127.0.0.1", or "localhost" on Windows, where curl
+// with Schannel matches no certificate to an address (the certificates name both).
+std::string host_locale();
+
 // Listens on 127.0.0.1 and never accepts or answers: the client waits for its time-out.
 class SocketMuto {
  public:
@@ -61,10 +73,10 @@ class SocketMuto {
   SocketMuto(const SocketMuto&) = delete;
   SocketMuto& operator=(const SocketMuto&) = delete;
   int porta() const { return porta_; }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(porta_); }
+  std::string base() const { return "http://" + host_locale() + ":" + std::to_string(porta_); }
 
  private:
-  int fd_ = -1;
+  std::intptr_t fd_ = -1;  // a SOCKET on Windows
   int porta_ = 0;
 };
 

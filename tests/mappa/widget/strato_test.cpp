@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <mutex>
+#include <optional>
 
 #include "mappa/widget/cache_disco.h"
+#include "piattaforma/file.h"
 #include "supporto.h"
-#include "tls.h"
 #include "support/file_prova.h"
+#include "support/server_locale.h"
 
 using namespace mappa_widget;
 using namespace test_widget;
@@ -276,23 +279,33 @@ TEST(StratoTile, MemoriaDi256TileMenoUsateVia) {
 
 TEST(StratoTile, TlsVerificatoControCertificatoEHost) {
   prova::CartellaProva buono, altro_host;
-  genera_certificato(buono.percorso(), "127.0.0.1");
-  genera_certificato(altro_host.percorso(), "tiles.example.test");
+  const prova::CertificatiProva per_questo = prova::genera_certificati(buono.percorso(), "IP:127.0.0.1,DNS:localhost");
+  const prova::CertificatiProva per_altro = prova::genera_certificati(altro_host.percorso(), "DNS:tiles.example.test");
   ServiziFinti ui;
   auto sveglia = std::make_shared<prova::RidisegnoProva>();
   const std::vector<std::uint8_t> png = codifica_png(256, 256);
   struct Caso {
-    const prova::CartellaProva& server;
+    const prova::CertificatiProva& server;
     std::optional<std::filesystem::path> ca;
     bool caricata;
   };
   const Caso casi[] = {
-      {buono, std::nullopt, false},                              // self-signed: not trusted
-      {buono, buono.percorso() / "cert.pem", true},              // trusted and for this host
-      {altro_host, altro_host.percorso() / "cert.pem", false},   // trusted, wrong host
+      {per_questo, std::nullopt, false},                                          // CA not trusted
+      {per_questo, piattaforma::percorso_da_testo(per_questo.ca), true},  // trusted and for this host
+      {per_altro, piattaforma::percorso_da_testo(per_altro.ca), false},   // trusted, wrong host
   };
   for (const Caso& c : casi) {
-    ServerTls server(c.server.percorso(), png);
+    std::mutex m;
+    std::vector<std::string> agenti;
+    prova::ServerLocale server(c.server);
+    server.server().Get(R"(/.*)", [&](const httplib::Request& q, httplib::Response& r) {
+      {
+        std::lock_guard<std::mutex> l(m);
+        agenti.push_back(q.get_header_value("User-Agent"));
+      }
+      r.set_content(reinterpret_cast<const char*>(png.data()), png.size(), "image/png");
+    });
+    server.avvia();
     OpzioniFetch o;
     o.agente_utente = "VadoraLavori/1.3.2";
     o.certificati_ca = c.ca;
@@ -301,11 +314,12 @@ TEST(StratoTile, TlsVerificatoControCertificatoEHost) {
     ASSERT_TRUE(s.richiedi(t));
     ASSERT_TRUE(finche(*sveglia, [&] { return !s.in_arrivo(t); }, [&] { s.ricevi(ui); }));
     EXPECT_EQ(s.in_memoria(t), c.caricata);
+    std::lock_guard<std::mutex> l(m);
     if (c.caricata) {
-      ASSERT_EQ(server.agenti().size(), 1u);
-      EXPECT_EQ(server.agenti()[0], "VadoraLavori/1.3.2");
+      ASSERT_EQ(agenti.size(), 1u);
+      EXPECT_EQ(agenti[0], "VadoraLavori/1.3.2");
     } else {
-      EXPECT_TRUE(server.agenti().empty());
+      EXPECT_TRUE(agenti.empty());
     }
   }
 }
