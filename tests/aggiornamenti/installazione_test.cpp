@@ -402,7 +402,8 @@ TEST_F(Installazione, SulProgrammaInEsecuzione) {
 // The new version is started by its full path, blanks and all, with no arguments.
 TEST(Riavvio, NuovaVersioneSenzaArgomenti) {
   prova::CartellaProva dir;
-  const fs::path exe = dir / "Programmi con spazi, e virgole" / ag::NOME_ESEGUIBILE;
+  const fs::path exe =
+      dir.percorso() / piattaforma::percorso_da_testo("Programmi con spazi, virgole e città") / ag::NOME_ESEGUIBILE;
   prova::copia_registra_avvio(exe);
   ASSERT_TRUE(ag::avvia_nuova_versione(exe).riuscito());
   const auto avvio = prova::attendi_avvio(exe);

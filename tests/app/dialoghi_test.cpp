@@ -328,7 +328,7 @@ TEST(ApriCartella, SenzaXdgOpenLoNomina) {
 // a program that records what it got in place of the file manager.
 TEST(ApriCartella, LaCartellaEIlSoloArgomento) {
   UtenteProva u;
-  const fs::path cartella = u.radice() / "Lavori, 2024; via Roma = 3";
+  const fs::path cartella = u.radice() / piattaforma::percorso_da_testo("Lavori, 2024; via Roma = 3, città");
   fs::create_directories(cartella);
   const fs::path registra = u.radice() / "bin" / ("gestore" + std::string(piattaforma::ESTENSIONE_ESEGUIBILE));
   prova::copia_registra_avvio(registra);
