@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "interfaccia/stile.h"
 #include "mappa/overlay.h"
 #include "mappa/widget/mappa.h"
 #include "mappa/widget/strato.h"
-#include "interfaccia/stile.h"
-#include "support/ui/driver.h"
 #include "support/servizi_finti.h"
+#include "support/ui/driver.h"
 
 namespace {
 

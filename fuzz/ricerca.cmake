@@ -1,2 +1,2 @@
 # The geo-search reply and the typed coordinates.
-ml_fuzz(fuzz_risposta_ricerca SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ricerca/fuzz_risposta.cpp DEPS ml_ui)
+ml_fuzz(fuzz_risposta_ricerca SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ricerca/fuzz_risposta.cpp DEPS ml_ricerca)

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/ambiente_app.h"
-#include "interfaccia/versione.h"
 #include "app/xvfb.h"
+#include "interfaccia/versione.h"
 
 using namespace std::chrono_literals;
 

@@ -20,15 +20,15 @@
 #include <vector>
 
 #include "app/ambiente_app.h"
-#include "interfaccia/versione.h"
 #include "app/xvfb.h"
+#include "interfaccia/versione.h"
 #include "mappa/strati.h"
 #include "mappa/widget/cache_disco.h"
 #include "mappa/widget/proiezione.h"
 #include "model/archivio.h"
 #include "model/impostazioni.h"
-#include "support/immagini_prova.h"
 #include "support/file_prova.h"
+#include "support/immagini_prova.h"
 
 using namespace std::chrono_literals;
 

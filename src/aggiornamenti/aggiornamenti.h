@@ -12,8 +12,8 @@
 #include <variant>
 
 #include "interfaccia/versione.h"
-#include "piattaforma/file.h"
 #include "piattaforma/canale.h"
+#include "piattaforma/file.h"
 #include "piattaforma/processi.h"
 #include "piattaforma/servizi_ui.h"
 #include "rete/http.h"

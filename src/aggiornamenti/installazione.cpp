@@ -3,7 +3,6 @@
 #include <fstream>
 #include <thread>
 
-#include "app/avvio.h"
 #include "piattaforma/file.h"
 #include "piattaforma/file_in_scrittura.h"
 #include "piattaforma/processi.h"
@@ -243,8 +242,12 @@ void riavvia_applicazione(StatoAggiornamento& aggiornamento, const fs::path& per
   servizi.chiudi_finestra();
 }
 
+void rimuovi_residui_aggiornamento(const std::filesystem::path& eseguibile) {
+  for (const char* suffisso : {".old", ".new"}) (void)piattaforma::rimuovi_file(con_suffisso(eseguibile, suffisso));
+}
+
 void pulisci_residui_aggiornamento(const ParametriAggiornamento& parametri) {
-  if (const auto ep = percorso_eseguibile(parametri)) app::rimuovi_residui_aggiornamento(*ep);
+  if (const auto ep = percorso_eseguibile(parametri)) rimuovi_residui_aggiornamento(*ep);
 }
 
 }  // namespace aggiornamenti

@@ -51,7 +51,10 @@ piattaforma::Esito avvia_nuova_versione(const std::filesystem::path& percorso);
 void riavvia_applicazione(StatoAggiornamento& aggiornamento, const std::filesystem::path& percorso,
                           const std::function<void()>& salva_vista_mappa, piattaforma::ServiziUi& servizi);
 
-// Removes the ".old" and ".new" files an earlier update left beside the executable.
+// Removes "<executable>.old" and "<executable>.new" (the suffix after the whole path);
+// every failure, a missing file above all, is ignored.
+void rimuovi_residui_aggiornamento(const std::filesystem::path& eseguibile);
+// The same beside this program's executable.
 void pulisci_residui_aggiornamento(const ParametriAggiornamento& parametri = {});
 
 }  // namespace aggiornamenti

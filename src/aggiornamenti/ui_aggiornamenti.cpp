@@ -9,10 +9,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "interfaccia/spinner.h"
 #include "interfaccia/campo_simbolo.h"
 #include "interfaccia/didascalia.h"
 #include "interfaccia/griglia.h"
+#include "interfaccia/spinner.h"
 #include "interfaccia/stile.h"
 #include "interfaccia/versione.h"
 #include "testo/utf8.h"

@@ -10,11 +10,6 @@
 #include "aggiornamenti/aggiornamenti.h"
 #include "interfaccia/testo.h"
 
-namespace app {
-struct Applicazione;
-struct RichiesteImpostazioni;
-}  // namespace app
-
 namespace aggiornamenti {
 
 inline constexpr float LARGHEZZA_DIALOGO_AGGIORNAMENTO = 440.0f;
@@ -43,7 +38,6 @@ void pulsanti_installato(const std::filesystem::path& percorso, RichiesteAggiorn
 void sezione_aggiornamenti(const StatoAggiornamento& stato, bool aggiornamento_aperto, bool& controlla_aggiornamenti,
                            std::string& repo_aggiornamenti, bool& richiesta_controllo,
                            const piattaforma::Ridisegno& ridisegno);
-void sezione_aggiornamenti(app::Applicazione& app, app::RichiesteImpostazioni& richieste);
 void riga_repository(std::string& repo_aggiornamenti);
 void riga_controlla_ora(const StatoAggiornamento& stato, bool& richiesta_controllo,
                         const piattaforma::Ridisegno& ridisegno);
@@ -55,10 +49,5 @@ std::optional<app::Bottone> bottone_aggiornamento(const StatoAggiornamento& stat
 ImVec2 misura_bottone(const app::Bottone& b);
 // Draws it at the cursor; true when clicked.
 bool mostra_bottone_aggiornamento(const app::Bottone& b);
-
-// The frame's last step while the dialog is open: the dialog, then its install, restart
-// and close, in this order.
-void passo_aggiornamento(app::Applicazione& app);
-void applica_richieste_aggiornamento(app::Applicazione& app, RichiesteAggiornamento r);
 
 }  // namespace aggiornamenti

@@ -7,19 +7,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "aggiornamenti/app_aggiornamenti.h"
-#include "aggiornamenti/ui_aggiornamenti.h"
+#include "app/aggiornamento.h"
+#include "app/barra_superiore.h"
 #include "app/dialoghi.h"
 #include "app/finestra_impostazioni.h"
-#include "interfaccia/ombra.h"
 #include "app/pannello_laterale.h"
+#include "app/pannello_mappa.h"
+#include "interfaccia/ombra.h"
 #include "interfaccia/stile.h"
 #include "interfaccia/versione.h"
-#include "mappa/pannello_mappa.h"
 #include "mappa/widget/proiezione.h"
 #include "model/file_dati.h"
 #include "model/impostazioni.h"
-#include "ricerca/barra_superiore.h"
 #include "testo/utf8.h"
 
 namespace app {
@@ -224,7 +223,7 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
   // The automatic update check.
   app->parametri_aggiornamento = c.parametri_aggiornamento;
   if (c.controllo_all_avvio && app->impostazioni.controlla_aggiornamenti)
-    aggiornamenti::avvia_controllo_aggiornamenti(*app, false, c.servizi.ridisegno());
+    avvia_controllo_aggiornamenti(*app, false, c.servizi.ridisegno());
   // First load of the data file; a failure leaves its message for the first frame.
   model::carica_archivio(*app);
   // Once, at start: the settings file could not be read (shown before the data file's own
@@ -242,7 +241,7 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
 }
 
 CorpiPannelli corpi_del_programma() {
-  return {ricerca::barra_superiore, pannello_laterale, mappa::pannello_mappa};
+  return {barra_superiore, pannello_laterale, pannello_mappa};
 }
 
 void aggiorna_frame(Applicazione& app) {
@@ -251,18 +250,8 @@ void aggiorna_frame(Applicazione& app) {
 }
 
 static void prendi_ricerca(Applicazione& app) {
-  if (!app.ricevitore_ricerca) return;
-  ricerca::DestinatariRicerca d;
-  d.risultati = &app.risultati;
-  d.segnaposto = &app.segnaposto;
-  d.memoria_mappa = &app.memoria_mappa;
-  d.messaggio = &app.messaggio;
-  if (app.modulo) {
-    d.modulo_lat = &app.modulo->lavoro.lat;
-    d.modulo_lon = &app.modulo->lavoro.lon;
-    d.modulo_errore = &app.modulo->errore;
-  }
-  ricerca::prendi_esito_ricerca(app.ricevitore_ricerca, app.tipo_ricerca, d);
+  if (auto azione = ricerca::prendi_esito_ricerca(app.ricevitore_ricerca, app.tipo_ricerca))
+    applica_ricerca(app, std::move(*azione));
 }
 
 void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
@@ -274,7 +263,7 @@ void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
   // The window title, sent only when it changed.
   passo_titolo(app);
   // Update messages.
-  aggiornamenti::ricevi_esito_aggiornamento(app);
+  ricevi_esito_aggiornamento(app);
   // The data file's watch: a newer version on disk is loaded.
   controlla_file_dati(app);
   // The watch needs a frame at least every 5 s.
@@ -299,7 +288,7 @@ void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi) {
   // The message dialog.
   if (app.messaggio) dialogo_messaggio(app);
   // Update dialog, then the install, restart and close it asked for.
-  aggiornamenti::passo_aggiornamento(app);
+  passo_aggiornamento(app);
 }
 
 void salva_vista_mappa(Applicazione& app) {

@@ -12,9 +12,9 @@
 
 #include "aggiornamenti/aggiornamenti.h"
 #include "anteprime/anteprime.h"
-#include "interfaccia/azioni.h"
 #include "app/lista_lavori.h"
 #include "app/modulo_lavoro.h"
+#include "interfaccia/azioni.h"
 #include "mappa/cache_overlay.h"
 #include "mappa/strati.h"
 #include "mappa/widget/memoria.h"

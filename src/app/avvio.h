@@ -1,12 +1,7 @@
 #pragma once
-// From the entry point to the window: clean-up of an update's leftovers, the window's sizes.
-#include <filesystem>
+// From the entry point to the window: the window's sizes.
 
 namespace app {
-
-// Removes "<executable>.old" and "<executable>.new" (the suffix after the whole path);
-// every failure, a missing file above all, is ignored.
-void rimuovi_residui_aggiornamento(const std::filesystem::path& eseguibile);
 
 // The window's inner size and its least size, in logical points.
 inline constexpr int LARGHEZZA_FINESTRA = 1280;

@@ -9,11 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "aggiornamenti/app_aggiornamenti.h"
-#include "aggiornamenti/ui_aggiornamenti.h"
+#include "app/aggiornamento.h"
 #include "app/applicazione.h"
-#include "interfaccia/didascalia.h"
 #include "app/editor_categorie.h"
+#include "interfaccia/didascalia.h"
 #include "interfaccia/stile.h"
 #include "interfaccia/testo.h"
 #include "model/file_dati.h"
@@ -98,7 +97,7 @@ void contenuto(Applicazione& app, RichiesteImpostazioni& r) {
   suggerimento_str("Nome, colore e simbolo. Sono salvate nel file dati, quindi valgono per tutti.");
   editor_categorie(app);
 
-  aggiornamenti::sezione_aggiornamenti(app, r);
+  sezione_aggiornamenti(app, r);
 
   suggerimento("Cache mappe: " + piattaforma::testo_da_percorso(model::cartella_cache_tiles()));
   spazio(6.0f);
@@ -130,7 +129,7 @@ RichiesteImpostazioni finestra_impostazioni(Applicazione& app) {
 
 void applica_richieste_impostazioni(Applicazione& app, const RichiesteImpostazioni& r) {
   if (r.richiesta_controllo) {
-    aggiornamenti::avvia_controllo_aggiornamenti(app, true, app.servizi ? app.servizi->ridisegno() : piattaforma::Ridisegno());
+    avvia_controllo_aggiornamenti(app, true, app.servizi ? app.servizi->ridisegno() : piattaforma::Ridisegno());
   }
   if (r.scelta_file_dati) {
     if (r.scelta_file_dati->sposta)

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/avvio.h"
+#include "aggiornamenti/installazione.h"
 #include "app/programma.h"
 #include "interfaccia/versione.h"
 #include "piattaforma/processi.h"
@@ -11,7 +11,7 @@ namespace {
 
 piattaforma::Esito avvio() {
   if (std::optional<std::filesystem::path> exe = piattaforma::percorso_eseguibile())
-    app::rimuovi_residui_aggiornamento(*exe);
+    aggiornamenti::rimuovi_residui_aggiornamento(*exe);
   return piattaforma::finestra::esegui(app::opzioni_finestra(), [](piattaforma::ServiziUi& servizi, float densita) {
     app::ContestoApp c{servizi};
     c.densita = densita;

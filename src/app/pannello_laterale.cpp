@@ -10,13 +10,13 @@
 #include <string>
 
 #include "app/applicazione.h"
-#include "interfaccia/griglia.h"
 #include "app/lista_lavori.h"
+#include "interfaccia/didascalia.h"
+#include "interfaccia/griglia.h"
 #include "interfaccia/menu_lavoro.h"
 #include "interfaccia/stile.h"
 #include "interfaccia/taglio.h"
 #include "interfaccia/testo.h"
-#include "interfaccia/didascalia.h"
 #include "interfaccia/versione.h"
 #include "model/file_dati.h"
 #include "testo/utf8.h"

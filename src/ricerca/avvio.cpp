@@ -1,13 +1,15 @@
 #include <thread>
 
-#include "testo/utf8.h"
 #include "ricerca/ricerca.h"
+#include "testo/utf8.h"
 
 namespace ricerca {
 
+bool ricerca_avviabile(std::string_view testo) { return !testo::solo_spazi(testo); }
+
 void avvia_ricerca(RicevitoreRicerca& ricevitore_ricerca, DestinazioneRicerca& tipo_ricerca, std::string testo,
                    DestinazioneRicerca tipo, piattaforma::Ridisegno ridisegno, const ParametriRicerca& parametri) {
-  if (testo::solo_spazi(testo)) return;
+  if (!ricerca_avviabile(testo)) return;
   auto [tx, rx] = CanaleRicerca::nuovo();
   // The worker gets the text as typed, not trimmed.
   std::thread(cerca_luogo, std::move(testo), std::move(tx), std::move(ridisegno), parametri).detach();
@@ -16,57 +18,32 @@ void avvia_ricerca(RicevitoreRicerca& ricevitore_ricerca, DestinazioneRicerca& t
   tipo_ricerca = tipo;
 }
 
-namespace {
-
-void centra(const DestinatariRicerca& d, const RisultatoRicerca& r) {
-  if (!d.memoria_mappa) return;
-  d.memoria_mappa->stacca(mappa_widget::Posizione{r.lat, r.lon});
-  d.memoria_mappa->imposta_zoom(ZOOM_RISULTATO);
-}
-
-void messaggio(const DestinatariRicerca& d, std::string testo) {
-  if (d.messaggio) *d.messaggio = model::DialogoMessaggio{std::move(testo), std::nullopt};
-}
-
-}  // namespace
-
-void instrada_esito_ricerca(EsitoRicerca esito, DestinazioneRicerca tipo, const DestinatariRicerca& d) {
-  if (auto* errore = std::get_if<ErroreRicerca>(&esito)) {
-    messaggio(d, std::move(errore->testo));
-    return;
-  }
+AzioneRicerca instrada_esito_ricerca(EsitoRicerca esito, DestinazioneRicerca tipo) {
+  if (auto* errore = std::get_if<ErroreRicerca>(&esito)) return MessaggioRicerca{std::move(errore->testo)};
   auto& hits = std::get<std::vector<RisultatoRicerca>>(esito);
   if (tipo == DestinazioneRicerca::ModuloLavoro) {
-    const bool modulo_aperto = d.modulo_lat && d.modulo_lon;
-    if (!modulo_aperto) return;
-    if (hits.empty()) {
-      if (d.modulo_errore) *d.modulo_errore = "Indirizzo non trovato.";
-      return;
-    }
-    *d.modulo_lat = hits.front().lat;
-    *d.modulo_lon = hits.front().lon;
-    if (d.modulo_errore) d.modulo_errore->reset();
-    centra(d, hits.front());
-    return;
+    if (hits.empty()) return ErroreModulo{"Indirizzo non trovato."};
+    return PosizioneModulo{std::move(hits.front())};
   }
-  if (hits.empty()) {
-    messaggio(d, "Nessun risultato trovato.");
-  } else if (hits.size() == 1) {
-    centra(d, hits.front());
-    if (d.segnaposto) *d.segnaposto = std::move(hits.front());
-    if (d.risultati) d.risultati->clear();
-  } else if (d.risultati) {
-    *d.risultati = std::move(hits);
-  }
+  if (hits.empty()) return MessaggioRicerca{"Nessun risultato trovato."};
+  if (hits.size() == 1) return PosaSegnaposto{std::move(hits.front())};
+  return MostraRisultati{std::move(hits)};
 }
 
-void prendi_esito_ricerca(RicevitoreRicerca& ricevitore_ricerca, DestinazioneRicerca tipo_ricerca,
-                          const DestinatariRicerca& d) {
-  if (!ricevitore_ricerca) return;
+std::optional<AzioneRicerca> prendi_esito_ricerca(RicevitoreRicerca& ricevitore_ricerca,
+                                                  DestinazioneRicerca tipo_ricerca) {
+  if (!ricevitore_ricerca) return std::nullopt;
   auto esito = ricevitore_ricerca->prova_ricevi();
-  if (!esito) return;
+  if (!esito) return std::nullopt;
   ricevitore_ricerca.reset();
-  instrada_esito_ricerca(std::move(*esito), tipo_ricerca, d);
+  return instrada_esito_ricerca(std::move(*esito), tipo_ricerca);
+}
+
+std::optional<AzioneRicerca> scelta_risultato(const std::vector<RisultatoRicerca>& risultati,
+                                              std::optional<std::uint64_t> scelta) {
+  if (!scelta) return std::nullopt;
+  if (*scelta < risultati.size()) return PosaSegnaposto{risultati[static_cast<std::size_t>(*scelta)]};
+  return MostraRisultati{};
 }
 
 }  // namespace ricerca

@@ -8,8 +8,6 @@
 #include <variant>
 #include <vector>
 
-#include "mappa/widget/memoria.h"
-#include "model/stato_dati.h"
 #include "piattaforma/canale.h"
 #include "piattaforma/servizi_ui.h"
 
@@ -94,30 +92,55 @@ EsitoRicerca esegui_ricerca(const std::string& testo, const ParametriRicerca& pa
 // The search in flight: present while one is running, whatever its kind.
 using RicevitoreRicerca = std::optional<CanaleRicerca::Ricevitore>;
 
+// Whether a text starts a search: a blank one does not.
+bool ricerca_avviabile(std::string_view testo);
+
 // Starts a search on a detached worker and makes it the one in flight. A blank text
 // starts nothing and leaves a search in flight untouched.
 void avvia_ricerca(RicevitoreRicerca& ricevitore_ricerca, DestinazioneRicerca& tipo_ricerca, std::string testo,
                    DestinazioneRicerca tipo, piattaforma::Ridisegno ridisegno,
                    const ParametriRicerca& parametri = {});
 
-// Where a result goes: the application's fields that the routing writes.
-struct DestinatariRicerca {
-  std::vector<RisultatoRicerca>* risultati = nullptr;
-  std::optional<RisultatoRicerca>* segnaposto = nullptr;
-  mappa_widget::MemoriaMappa* memoria_mappa = nullptr;
-  std::optional<model::DialogoMessaggio>* messaggio = nullptr;
-  // The open job form: its job's position and its error line; null when none is open.
-  double* modulo_lat = nullptr;
-  double* modulo_lon = nullptr;
-  std::optional<std::string>* modulo_errore = nullptr;
+// What a search's outcome asks of the application, which carries it out.
+// The hits to choose from under the search row; none: the list goes.
+struct MostraRisultati {
+  std::vector<RisultatoRicerca> risultati;
+  bool operator==(const MostraRisultati&) const = default;
 };
+// The marker on the place, the map centred on it at ZOOM_RISULTATO, the list gone.
+struct PosaSegnaposto {
+  RisultatoRicerca luogo;
+  bool operator==(const PosaSegnaposto&) const = default;
+};
+// The open job form's job on the place, its error line cleared, the map centred on it.
+// Without a form open, nothing.
+struct PosizioneModulo {
+  RisultatoRicerca luogo;
+  bool operator==(const PosizioneModulo&) const = default;
+};
+// The open job form's error line; without a form open, nothing.
+struct ErroreModulo {
+  std::string testo;
+  bool operator==(const ErroreModulo&) const = default;
+};
+// The message dialog.
+struct MessaggioRicerca {
+  std::string testo;
+  bool operator==(const MessaggioRicerca&) const = default;
+};
+using AzioneRicerca = std::variant<MostraRisultati, PosaSegnaposto, PosizioneModulo, ErroreModulo, MessaggioRicerca>;
 
-// Applies one result by the routing table of the two kinds.
-void instrada_esito_ricerca(EsitoRicerca esito, DestinazioneRicerca tipo, const DestinatariRicerca& d);
+// One result by the routing table of the two kinds.
+AzioneRicerca instrada_esito_ricerca(EsitoRicerca esito, DestinazioneRicerca tipo);
 
-// The frame's first step: takes the result of the search in flight, if it has come.
-void prendi_esito_ricerca(RicevitoreRicerca& ricevitore_ricerca, DestinazioneRicerca tipo_ricerca,
-                          const DestinatariRicerca& d);
+// The frame's first step: the result of the search in flight, routed, once it has come.
+std::optional<AzioneRicerca> prendi_esito_ricerca(RicevitoreRicerca& ricevitore_ricerca,
+                                                  DestinazioneRicerca tipo_ricerca);
+
+// The results panel's choice: a hit becomes the marker; any other choice, the close value
+// too, empties the list; no choice, nothing.
+std::optional<AzioneRicerca> scelta_risultato(const std::vector<RisultatoRicerca>& risultati,
+                                              std::optional<std::uint64_t> scelta);
 
 inline constexpr double ZOOM_RISULTATO = 16.0;
 

@@ -1,9 +1,9 @@
 #pragma once
 // The search row of the top bar: the field, "Cerca", the spinner of the row's own search,
 // and the search marker's two buttons.
-namespace app {
-struct Applicazione;
-}
+#include <string>
+
+#include "piattaforma/servizi_ui.h"
 
 namespace ricerca {
 
@@ -16,8 +16,22 @@ inline constexpr float LARGHEZZA_CAMPO_MINIMA = 44.0f;
 // Enter was pressed in it (not by Tab or a click elsewhere).
 bool invio_nel_campo();
 
-// Lays the row out inside the row that `barra_superiore` opens; may start a search, open
-// the job form at the marker or remove the marker.
-void riga_ricerca(app::Applicazione& app);
+struct IngressiRiga {
+  bool ricerca_in_corso = false;  // a search of the row itself is in flight
+  bool segnaposto = false;        // the marker is set: its buttons show
+  float larghezza_dopo = 0.0f;    // what the row leaves at its right end for the top bar's commands
+  piattaforma::Ridisegno ridisegno;
+};
+
+// What the row's clicks ask for in this frame.
+struct SceltaRiga {
+  bool cerca = false;             // Enter in the field or "Cerca": search the field's text
+  bool aggiungi_lavoro = false;   // "+ Aggiungi lavoro qui": the job form at the marker
+  bool togli_segnaposto = false;  // "✖": the marker goes
+};
+
+// Lays the row out inside the row that the top bar opens; edits `testo`. A search asked
+// for now shows its spinner in this very frame.
+SceltaRiga riga_ricerca(std::string& testo, const IngressiRiga& in);
 
 }  // namespace ricerca

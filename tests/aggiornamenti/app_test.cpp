@@ -6,7 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "aggiornamenti/app_aggiornamenti.h"
+#include "aggiornamenti/installazione.h"
+#include "app/aggiornamento.h"
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
 #include "support/avvio_registrato.h"
@@ -99,7 +100,7 @@ TEST_F(AppAggiornamenti, ControlloManualeFallitoNonApre) {
   impostazioni(R"({"repo_aggiornamenti": "server/senza/schema"})");
   auto a = costruisci(false);
   EXPECT_TRUE(a->aggiornamento.e<S::Nessuno>());
-  ag::avvia_controllo_aggiornamenti(*a, true, d.servizi().ridisegno());
+  app::avvia_controllo_aggiornamenti(*a, true, d.servizi().ridisegno());
   frame_fino_al_messaggio(*a);
   ASSERT_TRUE(a->aggiornamento.e<S::Fallito>());
   EXPECT_EQ(a->aggiornamento.se<S::Fallito>()->testo, "URL del repository non valido");
@@ -113,16 +114,16 @@ TEST_F(AppAggiornamenti, InstallazioneERiavvio) {
   impostazioni(R"({"repo_aggiornamenti": ")" + srv.base() + R"(/vadora/vadora-lavori"})");
   auto a = costruisci(false);
   a->parametri_aggiornamento.eseguibile = [exe] { return std::optional<fs::path>(exe); };
-  ag::avvia_controllo_aggiornamenti(*a, true, d.servizi().ridisegno());
+  app::avvia_controllo_aggiornamenti(*a, true, d.servizi().ridisegno());
   frame_fino_al_messaggio(*a);
   ASSERT_TRUE(a->aggiornamento.e<S::Disponibile>());
 
   const ag::InfoRelease release = a->aggiornamento.se<S::Disponibile>()->release;
-  ag::avvia_installazione(*a, release, d.servizi().ridisegno());
+  app::avvia_installazione(*a, release, d.servizi().ridisegno());
   ASSERT_TRUE(a->aggiornamento.e<S::Scaricamento>());
   auto progresso = a->aggiornamento.se<S::Scaricamento>()->progresso;
   // A check is refused while the download runs.
-  ag::avvia_controllo_aggiornamenti(*a, true, d.servizi().ridisegno());
+  app::avvia_controllo_aggiornamenti(*a, true, d.servizi().ridisegno());
   EXPECT_TRUE(a->aggiornamento.e<S::Scaricamento>());
   frame_fino_al_messaggio(*a);
   ASSERT_TRUE(a->aggiornamento.e<S::Installato>());
@@ -131,7 +132,7 @@ TEST_F(AppAggiornamenti, InstallazioneERiavvio) {
   EXPECT_EQ(prova::leggi_tutto(exe), ESEGUIBILE);
 
   // The restart: a program that cannot start leaves the window open with the failure.
-  ag::riavvia_applicazione(*a, dir / "manca");
+  app::riavvia_applicazione(*a, dir / "manca");
   ASSERT_TRUE(a->aggiornamento.e<S::Fallito>());
   EXPECT_EQ(a->aggiornamento.se<S::Fallito>()->testo.rfind("Impossibile avviare la nuova versione: ", 0), 0u);
   EXPECT_EQ(d.servizi().chiusure, 0);
@@ -141,7 +142,7 @@ TEST_F(AppAggiornamenti, InstallazioneERiavvio) {
   const fs::path vero = dir / "vero" / ag::NOME_ESEGUIBILE;
   prova::copia_registra_avvio(vero);
   a->memoria_mappa.stacca({46.5, 9.1});
-  ag::riavvia_applicazione(*a, vero);
+  app::riavvia_applicazione(*a, vero);
   EXPECT_EQ(d.servizi().chiusure, 1);
   EXPECT_TRUE(prova::attendi_avvio(vero)) << "the new version did not start";
   EXPECT_NE(prova::leggi_tutto(u.file_impostazioni()).find("\"ultima_lat\": 46.5"), std::string::npos);

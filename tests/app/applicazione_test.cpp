@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/avvio.h"
+#include "aggiornamenti/installazione.h"
 #include "app/dialoghi.h"
 #include "interfaccia/stile.h"
 #include "interfaccia/versione.h"
@@ -399,14 +399,14 @@ TEST(RimozioneResidui, OldENewSparisconoSenzaErrori) {
   prova::scrivi_file(exe, "programma");
   prova::scrivi_file(u.radice() / "vadora-lavori.old", "vecchio");
   prova::scrivi_file(u.radice() / "vadora-lavori.new", "nuovo");
-  rimuovi_residui_aggiornamento(exe);
+  aggiornamenti::rimuovi_residui_aggiornamento(exe);
   EXPECT_TRUE(std::filesystem::exists(exe));
   EXPECT_FALSE(std::filesystem::exists(u.radice() / "vadora-lavori.old"));
   EXPECT_FALSE(std::filesystem::exists(u.radice() / "vadora-lavori.new"));
   // Nothing there, or something that cannot be removed: no complaint, nothing else touched.
-  rimuovi_residui_aggiornamento(exe);
+  aggiornamenti::rimuovi_residui_aggiornamento(exe);
   std::filesystem::create_directories(u.radice() / "vadora-lavori.old" / "dentro");
-  rimuovi_residui_aggiornamento(exe);
+  aggiornamenti::rimuovi_residui_aggiornamento(exe);
   EXPECT_TRUE(std::filesystem::exists(u.radice() / "vadora-lavori.old" / "dentro"));
   EXPECT_TRUE(std::filesystem::exists(exe));
 }

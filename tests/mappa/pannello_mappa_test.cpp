@@ -1,4 +1,4 @@
-#include "mappa/pannello_mappa.h"
+#include "app/pannello_mappa.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>

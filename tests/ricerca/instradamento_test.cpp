@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/applicazione.h"
+#include "app/barra_superiore.h"
 #include "ricerca/ricerca.h"
 
 using ricerca::DestinazioneRicerca;
@@ -8,25 +10,43 @@ using ricerca::RisultatoRicerca;
 
 namespace {
 
-// The application's fields that a result can reach, in a known start state.
+// The application's fields that a result can reach, in a known start state; a result is
+// routed and then carried out on them.
 struct Campi {
-  std::vector<RisultatoRicerca> risultati{{"lista", 1, 1}, {"lista", 2, 2}};
-  std::optional<RisultatoRicerca> segnaposto = RisultatoRicerca{"marcatore", 3, 3};
-  mappa_widget::MemoriaMappa memoria;
-  std::optional<model::DialogoMessaggio> messaggio;
+  app::Applicazione a;
+  std::vector<RisultatoRicerca>& risultati = a.risultati;
+  std::optional<RisultatoRicerca>& segnaposto = a.segnaposto;
+  mappa_widget::MemoriaMappa& memoria = a.memoria_mappa;
+  std::optional<model::DialogoMessaggio>& messaggio = a.messaggio;
   bool modulo_aperto = false;
   double lat = 10, lon = 20;
   std::optional<std::string> errore = std::string("vecchio errore");
 
-  Campi() { memoria.imposta_zoom(9); }
-  ricerca::DestinatariRicerca destinatari() {
-    ricerca::DestinatariRicerca d{&risultati, &segnaposto, &memoria, &messaggio};
+  Campi() {
+    risultati = {{"lista", 1, 1}, {"lista", 2, 2}};
+    segnaposto = RisultatoRicerca{"marcatore", 3, 3};
+    memoria.imposta_zoom(9);
+  }
+  // The open form holds the job's position and its error line while the result is applied.
+  void applica(std::optional<ricerca::AzioneRicerca> azione) {
     if (modulo_aperto) {
-      d.modulo_lat = &lat;
-      d.modulo_lon = &lon;
-      d.modulo_errore = &errore;
+      a.modulo = app::ModuloLavoro{};
+      a.modulo->lavoro.lat = lat;
+      a.modulo->lavoro.lon = lon;
+      a.modulo->errore = errore;
     }
-    return d;
+    if (azione) app::applica_ricerca(a, std::move(*azione));
+    if (a.modulo) {
+      lat = a.modulo->lavoro.lat;
+      lon = a.modulo->lavoro.lon;
+      errore = a.modulo->errore;
+    }
+  }
+  void instrada(EsitoRicerca esito, DestinazioneRicerca tipo) {
+    applica(ricerca::instrada_esito_ricerca(std::move(esito), tipo));
+  }
+  void prendi(ricerca::RicevitoreRicerca& rx, DestinazioneRicerca tipo) {
+    applica(ricerca::prendi_esito_ricerca(rx, tipo));
   }
   void invariati_tranne_messaggio() const {
     EXPECT_EQ(risultati.size(), 2u);
@@ -51,7 +71,7 @@ TEST(Instradamento, ErroriInUnMessaggio) {
       Campi c;
       c.modulo_aperto = modulo;
       c.messaggio = model::DialogoMessaggio{"precedente", std::string("/x")};
-      ricerca::instrada_esito_ricerca(errore("Ricerca non riuscita: boom"), tipo, c.destinatari());
+      c.instrada(errore("Ricerca non riuscita: boom"), tipo);
       ASSERT_TRUE(c.messaggio);
       EXPECT_EQ(c.messaggio->testo, "Ricerca non riuscita: boom");
       EXPECT_FALSE(c.messaggio->cartella_mancante);
@@ -63,7 +83,7 @@ TEST(Instradamento, ErroriInUnMessaggio) {
 TEST(Instradamento, RigaDiRicerca) {
   {
     Campi c;
-    ricerca::instrada_esito_ricerca(hits(1), DestinazioneRicerca::RigaRicerca, c.destinatari());
+    c.instrada(hits(1), DestinazioneRicerca::RigaRicerca);
     EXPECT_EQ(c.segnaposto->label, "hit 0");
     EXPECT_TRUE(c.risultati.empty());
     EXPECT_EQ(c.memoria.centro_staccato()->lat, 40.0);
@@ -72,7 +92,7 @@ TEST(Instradamento, RigaDiRicerca) {
   }
   {
     Campi c;
-    ricerca::instrada_esito_ricerca(hits(3), DestinazioneRicerca::RigaRicerca, c.destinatari());
+    c.instrada(hits(3), DestinazioneRicerca::RigaRicerca);
     ASSERT_EQ(c.risultati.size(), 3u);
     EXPECT_EQ(c.risultati[2].label, "hit 2");
     EXPECT_EQ(c.segnaposto->label, "marcatore");  // kept until a pick
@@ -80,7 +100,7 @@ TEST(Instradamento, RigaDiRicerca) {
   }
   {
     Campi c;
-    ricerca::instrada_esito_ricerca(hits(0), DestinazioneRicerca::RigaRicerca, c.destinatari());
+    c.instrada(hits(0), DestinazioneRicerca::RigaRicerca);
     EXPECT_EQ(c.messaggio->testo, "Nessun risultato trovato.");
     c.invariati_tranne_messaggio();
   }
@@ -89,16 +109,16 @@ TEST(Instradamento, RigaDiRicerca) {
 TEST(Instradamento, ModuloLavoro) {
   {
     Campi c;  // no form open: dropped
-    ricerca::instrada_esito_ricerca(hits(2), DestinazioneRicerca::ModuloLavoro, c.destinatari());
+    c.instrada(hits(2), DestinazioneRicerca::ModuloLavoro);
     EXPECT_FALSE(c.messaggio);
     c.invariati_tranne_messaggio();
-    ricerca::instrada_esito_ricerca(hits(0), DestinazioneRicerca::ModuloLavoro, c.destinatari());
+    c.instrada(hits(0), DestinazioneRicerca::ModuloLavoro);
     EXPECT_FALSE(c.messaggio);
   }
   {
     Campi c;
     c.modulo_aperto = true;
-    ricerca::instrada_esito_ricerca(hits(3), DestinazioneRicerca::ModuloLavoro, c.destinatari());
+    c.instrada(hits(3), DestinazioneRicerca::ModuloLavoro);
     EXPECT_EQ(c.lat, 40.0);
     EXPECT_EQ(c.lon, 8.0);
     EXPECT_FALSE(c.errore);
@@ -110,7 +130,7 @@ TEST(Instradamento, ModuloLavoro) {
   {
     Campi c;
     c.modulo_aperto = true;
-    ricerca::instrada_esito_ricerca(hits(0), DestinazioneRicerca::ModuloLavoro, c.destinatari());
+    c.instrada(hits(0), DestinazioneRicerca::ModuloLavoro);
     EXPECT_EQ(c.errore, "Indirizzo non trovato.");
     EXPECT_FALSE(c.messaggio);
     EXPECT_EQ(c.lat, 10);
@@ -120,14 +140,14 @@ TEST(Instradamento, ModuloLavoro) {
 TEST(Instradamento, PresaSoloAdArrivo) {
   Campi c;
   ricerca::RicevitoreRicerca rx;
-  ricerca::prendi_esito_ricerca(rx, DestinazioneRicerca::RigaRicerca, c.destinatari());
+  c.prendi(rx, DestinazioneRicerca::RigaRicerca);
   auto [tx, r] = ricerca::CanaleRicerca::nuovo();
   rx = std::move(r);
-  ricerca::prendi_esito_ricerca(rx, DestinazioneRicerca::RigaRicerca, c.destinatari());
+  c.prendi(rx, DestinazioneRicerca::RigaRicerca);
   EXPECT_TRUE(rx.has_value());  // still in flight
   c.invariati_tranne_messaggio();
   tx.invia(hits(0));
-  ricerca::prendi_esito_ricerca(rx, DestinazioneRicerca::RigaRicerca, c.destinatari());
+  c.prendi(rx, DestinazioneRicerca::RigaRicerca);
   EXPECT_FALSE(rx.has_value());
   EXPECT_EQ(c.messaggio->testo, "Nessun risultato trovato.");
 }

@@ -8,7 +8,7 @@
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
 #include "interfaccia/stile.h"
-#include "ricerca/barra_superiore.h"
+#include "app/barra_superiore.h"
 #include "ricerca/pannello_risultati.h"
 #include "ricerca/riga_ricerca.h"
 #include "support/server_locale.h"
@@ -261,9 +261,9 @@ TEST_F(Risultati, ChiudiLasciaIlSegnaposto) {
 TEST_F(Risultati, ScelteFuoriDallaLista) {
   mostra(2);
   app_->segnaposto.reset();
-  ricerca::applica_scelta_risultato(*app_, std::nullopt);
+  app::applica_scelta_risultato(*app_, std::nullopt);
   EXPECT_EQ(app_->risultati.size(), 2u);
-  ricerca::applica_scelta_risultato(*app_, 2);
+  app::applica_scelta_risultato(*app_, 2);
   EXPECT_TRUE(app_->risultati.empty());
   EXPECT_FALSE(app_->segnaposto);
 }

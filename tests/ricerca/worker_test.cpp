@@ -258,20 +258,15 @@ TEST_F(Servizio, CoordinateArrivanoComunqueDalWorker) {
   ricerca::avvia_ricerca(rx, tipo, "46.01, 8.95", DestinazioneRicerca::RigaRicerca, r.handle(), parametri);
   ASSERT_TRUE(rx.has_value());
   ASSERT_TRUE(r.bersaglio->attendi(1));
-  std::vector<RisultatoRicerca> risultati{{"vecchio", 0, 0}, {"vecchio", 1, 1}};
-  std::optional<RisultatoRicerca> segnaposto;
-  mappa_widget::MemoriaMappa memoria;
-  memoria.imposta_zoom(8);
-  std::optional<model::DialogoMessaggio> messaggio;
-  ricerca::DestinatariRicerca d{&risultati, &segnaposto, &memoria, &messaggio};
-  ricerca::prendi_esito_ricerca(rx, tipo, d);
+  // One hit: it becomes the marker (and the map centres on it).
+  const auto azione = ricerca::prendi_esito_ricerca(rx, tipo);
   EXPECT_FALSE(rx.has_value());
+  ASSERT_TRUE(azione);
+  const auto* segnaposto = std::get_if<ricerca::PosaSegnaposto>(&*azione);
   ASSERT_TRUE(segnaposto);
-  EXPECT_EQ(segnaposto->label, "46.01000, 8.95000");
-  EXPECT_TRUE(risultati.empty());
-  EXPECT_EQ(memoria.zoom(), 16.0);
-  EXPECT_EQ(memoria.centro_staccato()->lat, 46.01);
-  EXPECT_FALSE(messaggio);
+  EXPECT_EQ(segnaposto->luogo.label, "46.01000, 8.95000");
+  EXPECT_EQ(segnaposto->luogo.lat, 46.01);
+  EXPECT_EQ(segnaposto->luogo.lon, 8.95);
   EXPECT_EQ(richieste, 0);
 }
 

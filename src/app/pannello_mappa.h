@@ -6,8 +6,6 @@
 
 namespace app {
 struct Applicazione;
-}
 
-namespace mappa {
-void pannello_mappa(std::vector<app::AzioneUi>& azioni, app::Applicazione& app);
-}  // namespace mappa
+void pannello_mappa(std::vector<AzioneUi>& azioni, Applicazione& app);
+}  // namespace app
