@@ -78,8 +78,8 @@ double lettura_ms(const fs::path& p, int volte) {
     const auto* letto = std::get_if<piattaforma::FileLetto>(&l);
     if (!letto || !testo::utf8_valido(letto->contenuto)) std::abort();
     auto r = model::leggi_archivio(letto->contenuto);
-    if (!r.ok()) std::abort();
-    model::normalizza_archivio(*r.value);
+    if (!json::value(r)) std::abort();
+    model::normalizza_archivio(*json::value(r));
   });
 }
 

@@ -12,20 +12,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view testo(reinterpret_cast<const char*>(data), size);
 
   auto a = model::leggi_archivio(testo);
-  if (a.ok()) {
-    model::normalizza_archivio(*a.value);
-    const std::string scritto = model::scrivi_archivio(*a.value);
-    auto di_nuovo = model::leggi_archivio(scritto);
-    if (!di_nuovo.ok() || model::scrivi_archivio(*di_nuovo.value) != scritto) std::abort();
-  } else if (a.error.find(" at line ") == std::string::npos) {
+  if (model::Archivio* archivio = json::value(a)) {
+    model::normalizza_archivio(*archivio);
+    const std::string scritto = model::scrivi_archivio(*archivio);
+    const auto di_nuovo = model::leggi_archivio(scritto);
+    const model::Archivio* riletto = json::value(di_nuovo);
+    if (!riletto || model::scrivi_archivio(*riletto) != scritto) std::abort();
+  } else if (json::error(a).find(" at line ") == std::string::npos) {
     std::abort();
   }
 
   auto i = model::leggi_impostazioni(testo);
-  if (i.ok()) {
-    const std::string scritto = model::scrivi_impostazioni(*i.value);
-    auto di_nuovo = model::leggi_impostazioni(scritto);
-    if (!di_nuovo.ok() || model::scrivi_impostazioni(*di_nuovo.value) != scritto) std::abort();
+  if (const model::Impostazioni* impostazioni = json::value(i)) {
+    const std::string scritto = model::scrivi_impostazioni(*impostazioni);
+    const auto di_nuovo = model::leggi_impostazioni(scritto);
+    const model::Impostazioni* riletto = json::value(di_nuovo);
+    if (!riletto || model::scrivi_impostazioni(*riletto) != scritto) std::abort();
   }
   return 0;
 }

@@ -17,9 +17,10 @@ using namespace aggiornamenti;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view testo(reinterpret_cast<const char*>(data), size);
 
-  if (auto r = leggi_release(testo)) {
-    if (versione_piu_recente_di(r.value->tag_name, r.value->tag_name)) std::abort();
-  } else if (r.error.find(" at line ") == std::string::npos) {
+  const auto r = leggi_release(testo);
+  if (const ApiRelease* rel = json::value(r)) {
+    if (versione_piu_recente_di(rel->tag_name, rel->tag_name)) std::abort();
+  } else if (json::error(r).find(" at line ") == std::string::npos) {
     std::abort();
   }
 

@@ -69,8 +69,9 @@ MessaggioAggiornamento controlla_release(std::string_view repository, const Para
   if (!r.ok()) return errore(r.errore->testo);
   if (!testo::utf8_valido(r.corpo)) return errore("la risposta non è testo UTF-8 valido");
   auto letta = leggi_release(r.corpo);
-  if (!letta) return errore("Risposta non valida: " + letta.error);
-  const ApiRelease& rel = *letta.value;
+  const ApiRelease* letto = json::value(letta);
+  if (!letto) return errore("Risposta non valida: " + json::error(letta));
+  const ApiRelease& rel = *letto;
 
   const ApiAsset* eseguibile = nullptr;
   const ApiAsset* sha = nullptr;

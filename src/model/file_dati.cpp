@@ -72,15 +72,15 @@ void carica_archivio(StatoDati& s) {
              ": stream did not contain valid UTF-8";
   } else {
     json::Result<Archivio> r = leggi_archivio(letto->contenuto);
-    if (r.ok()) {
-      normalizza_archivio(*r.value);
-      s.archivio = std::move(*r.value);
+    if (Archivio* a = json::value(r)) {
+      normalizza_archivio(*a);
+      s.archivio = std::move(*a);
       // The version read, not whatever the path names a moment later.
       s.mtime_dati = letto->identita;
       s.file_dati_non_caricato = false;
       return;
     }
-    errore = "File dati non valido: " + r.error;
+    errore = "File dati non valido: " + json::error(r);
   }
   mostra(s, std::move(*errore));
   s.file_dati_non_caricato = true;

@@ -93,8 +93,8 @@ std::optional<Impostazioni> leggi_file_impostazioni(const fs::path& p, std::stri
     e = "stream did not contain valid UTF-8";
   } else {
     auto r = leggi_impostazioni(letto->contenuto);
-    if (r.ok()) return std::move(*r.value);
-    e = r.error;
+    if (Impostazioni* i = json::value(r)) return std::move(*i);
+    e = json::error(r);
   }
   if (errore) *errore = std::move(e);
   return std::nullopt;

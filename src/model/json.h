@@ -22,7 +22,8 @@
 //     }
 //     // Optional: static Attrs defaults();  the start value (default: Attrs{}).
 //   };
-//   json::Result<Attrs> r = json::read<Attrs>(text);
+//   json::Result<Attrs> r = json::read<Attrs>(text);   // Attrs, or json::Error
+//   if (const Attrs* a = json::value(r)) ...; else json::error(r) is the text
 //   std::string text = json::write(value);
 //
 // Field kinds:
@@ -48,23 +49,37 @@
 #include <type_traits>
 #include <unordered_set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace json {
 
-// The value read, or the error text.
-template <typename T>
-struct Result {
-  std::optional<T> value;
-  std::string error;
-  bool ok() const { return value.has_value(); }
-  explicit operator bool() const { return ok(); }
-};
-
-// Thrown inside the reader; read() turns it into Result::error.
+// Why a text could not be read. Thrown inside the reader; read() returns it.
 struct Error {
   std::string text;
+  bool operator==(const Error&) const = default;
 };
+
+// The value read, or why there is none.
+template <typename T>
+using Result = std::variant<T, Error>;
+
+// The value read; null when reading failed.
+template <typename T>
+T* value(Result<T>& r) noexcept {
+  return std::get_if<T>(&r);
+}
+template <typename T>
+const T* value(const Result<T>& r) noexcept {
+  return std::get_if<T>(&r);
+}
+// The error's text; empty when reading succeeded.
+template <typename T>
+const std::string& error(const Result<T>& r) noexcept {
+  static const std::string nessuno;
+  const Error* e = std::get_if<Error>(&r);
+  return e ? e->text : nessuno;
+}
 
 inline constexpr int kMaxDepth = 128;
 
@@ -479,17 +494,15 @@ struct Codec<T, std::enable_if_t<detail::has_record<T>::value>> {
 // Reads a whole text as one T.
 template <typename T>
 Result<T> read(std::string_view text) {
-  Result<T> res;
   try {
     Reader r(text);
     T v = detail::start_value<T>();
     Codec<T>::read(r, v);
     r.finish();
-    res.value = std::move(v);
+    return Result<T>(std::in_place_index<0>, std::move(v));
   } catch (Error& e) {
-    res.error = std::move(e.text);
+    return Result<T>(std::in_place_index<1>, std::move(e));
   }
-  return res;
 }
 
 template <typename T>

@@ -31,18 +31,18 @@ EsitoRicerca leggi_esito(std::string_view corpo, bool troncato) {
   auto letta = leggi_risposta(corpo);
   // A body cut at the limit fails like unreadable JSON, even where the cut falls
   // right after a complete value.
-  if (letta && troncato) {
-    letta.value.reset();
+  if (json::value(letta) && troncato) {
     const auto riga_fine = corpo.rfind('\n');
     const auto righe = std::count(corpo.begin(), corpo.end(), '\n');
     const auto colonna = riga_fine == std::string_view::npos ? corpo.size() : corpo.size() - riga_fine - 1;
-    letta.error = "EOF while parsing a value at line " + std::to_string(righe + 1) + " column " +
-                  std::to_string(colonna);
+    letta = json::Error{"EOF while parsing a value at line " + std::to_string(righe + 1) + " column " +
+                        std::to_string(colonna)};
   }
-  if (!letta) return ErroreRicerca{"Risposta non valida: json: " + letta.error};
+  const Risposta* risposta = json::value(letta);
+  if (!risposta) return ErroreRicerca{"Risposta non valida: json: " + json::error(letta)};
   std::vector<RisultatoRicerca> risultati;
-  risultati.reserve(letta.value->results.size());
-  for (auto& v : letta.value->results)
+  risultati.reserve(risposta->results.size());
+  for (auto& v : risposta->results)
     risultati.push_back(RisultatoRicerca{pulisci_etichetta(v.attrs.label), v.attrs.lat, v.attrs.lon});
   return risultati;
 }

@@ -490,10 +490,10 @@ TEST_F(AppConFileTest, PinPosizionatoSpostaEScrive) {
   EXPECT_EQ(app_->posizionamento.tag, ModoPosizionamento::Nessuno);
   EXPECT_FALSE(app_->messaggio);
   auto letto = model::leggi_archivio(prova::leggi_tutto(dati_));
-  ASSERT_TRUE(letto.ok());
-  ASSERT_EQ(letto.value->lavori.size(), 2u);
-  EXPECT_EQ(letto.value->lavori[1].lat, 45.75);
-  EXPECT_EQ(letto.value->lavori[1].lon, 9.125);
+  ASSERT_TRUE(json::value(letto));
+  ASSERT_EQ(json::value(letto)->lavori.size(), 2u);
+  EXPECT_EQ(json::value(letto)->lavori[1].lat, 45.75);
+  EXPECT_EQ(json::value(letto)->lavori[1].lon, 9.125);
   EXPECT_EQ(app_->mtime_dati, model::identita_dati(dati_));
 }
 
@@ -506,8 +506,8 @@ TEST_F(AppConFileTest, PinPosizionatoDiUnLavoroTolto) {
   ASSERT_EQ(app_->archivio.lavori.size(), 1u);
   EXPECT_EQ(app_->archivio.lavori[0].lat, 46.01);
   auto letto = model::leggi_archivio(prova::leggi_tutto(dati_));
-  ASSERT_TRUE(letto.ok());
-  EXPECT_EQ(letto.value->lavori.size(), 1u);
+  ASSERT_TRUE(json::value(letto));
+  EXPECT_EQ(json::value(letto)->lavori.size(), 1u);
   EXPECT_EQ(app_->mtime_dati, model::identita_dati(dati_));
 }
 
@@ -540,10 +540,10 @@ TEST_F(AppConFileTest, UscitaSalvaLaVistaDellaMappa) {
   app_->memoria_mappa.imposta_zoom(12.5);
   salva_all_uscita(*app_);
   auto letto = model::leggi_impostazioni(prova::leggi_tutto(utente_.file_impostazioni()));
-  ASSERT_TRUE(letto.ok());
-  EXPECT_EQ(letto.value->ultima_lat, 46.5);
-  EXPECT_EQ(letto.value->ultima_lon, 9.0);
-  EXPECT_EQ(letto.value->ultimo_zoom, 12.5);
+  ASSERT_TRUE(json::value(letto));
+  EXPECT_EQ(json::value(letto)->ultima_lat, 46.5);
+  EXPECT_EQ(json::value(letto)->ultima_lon, 9.0);
+  EXPECT_EQ(json::value(letto)->ultimo_zoom, 12.5);
   // The next start shows the same view.
   test_ui::Driver altro;
   auto dopo = altro.nuova_app();

@@ -8,15 +8,11 @@ TEST(AvvioReale, SoloSuLinux) { GTEST_SKIP() << "the Linux program started under
 
 #include <fstream>
 
-#include "app/ambiente_app.h"
-#include "interfaccia/versione.h"
-#include "app/xvfb.h"
+#include "app/prova_reale.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-const std::string TITOLO = std::string("Mappa lavori Vadora  \xC2\xB7  v") + app::VERSIONE;
 
 // The sizes of the pictures in the window's _NET_WM_ICON (width, height, pixels... each),
 // square ones only; a picture with a transparent corner and an opaque centre.
@@ -45,75 +41,51 @@ std::vector<long> lati_icona(Display* d, Window w) {
 }  // namespace
 
 TEST(AvvioReale, ApreLaFinestraESalvaLaVistaAllaChiusura) {
-  prova_xvfb::ServerX x;
-  ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
-  prova_app::UtenteProva u;
-  // No update check at start: no test reaches the network.
-  std::filesystem::create_directories(u.cartella_impostazioni());
-  prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false})");
-  const std::filesystem::path errori = u.radice() / "stderr.txt";
-  const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, prova_app::ambiente_programma(u, x.display()), errori.string());
+  const prova_app::ProvaReale reale;
+  ASSERT_TRUE(reale.x.pronto()) << "Xvfb did not start";
+  const pid_t pid = reale.avvia({ML_PROGRAMMA});
   ASSERT_GT(pid, 0);
 
   // The first frame sets the title: the window is there and frames are running. Then the
   // window's size, its least size, and the close request.
-  const int esito = prova_xvfb::con_x([&] {
-    Display* d = XOpenDisplay(x.display().c_str());
-    if (!d) return 1;
-    const Window w = prova_xvfb::attendi_finestra(d, TITOLO, 60s);
-    if (!w) return 2;
-    int r = 0;
+  const int esito = reale.con_finestra([](Display* d, Window w) {
+    int e = 0;
     XWindowAttributes attr;
-    if (!XGetWindowAttributes(d, w, &attr) || attr.width != 1280 || attr.height != 820) r |= 4;
+    if (!XGetWindowAttributes(d, w, &attr) || attr.width != 1280 || attr.height != 820) e |= 4;
     XSizeHints s;
     long forniti = 0;
     if (!XGetWMNormalHints(d, w, &s, &forniti) || !(s.flags & PMinSize) || s.min_width != 800 || s.min_height != 500)
-      r |= 8;
+      e |= 8;
     XClassHint classe;
     if (XGetClassHint(d, w, &classe)) {
       if (std::string(classe.res_name) != "vadora-lavori" || std::string(classe.res_class) != "vadora-lavori")
-        r |= 16;
+        e |= 16;
       XFree(classe.res_name);
       XFree(classe.res_class);
     } else {
-      r |= 16;
+      e |= 16;
     }
-    if (lati_icona(d, w) != std::vector<long>{16, 24, 32, 48, 64, 128, 256}) r |= 32;
+    if (lati_icona(d, w) != std::vector<long>{16, 24, 32, 48, 64, 128, 256}) e |= 32;
     prova_xvfb::chiedi_chiusura(d, w);
-    XCloseDisplay(d);
-    return r;
+    return e;
   });
   EXPECT_NE(esito & 1, 1) << "no connection to the X server";
-  ASSERT_NE(esito & 2, 2) << "no window titled " << TITOLO << "\n" << prova::leggi_tutto(errori);
+  ASSERT_NE(esito & 2, 2) << "no window titled " << prova_app::TITOLO_FINESTRA << "\n" << reale.uscita_errori();
   EXPECT_EQ(esito & 4, 0) << "inner size is not 1280 x 820";
   EXPECT_EQ(esito & 8, 0) << "least size is not 800 x 500";
   EXPECT_EQ(esito & 16, 0) << "the window's class is not the desktop entry's StartupWMClass";
   EXPECT_EQ(esito & 32, 0) << "the window does not carry the icon at every size";
 
-  const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
-  ASSERT_TRUE(stato.has_value()) << "did not end after the close request\n" << prova::leggi_tutto(errori);
-  EXPECT_EQ(*stato, 0) << prova::leggi_tutto(errori);
-
+  ASSERT_TRUE(reale.esce_con_zero(pid)) << "after the close request";
 
   // The exit hook wrote the map view into the settings: a first run shows the whole region.
-  const std::string impostazioni = prova::leggi_tutto(u.file_impostazioni());
+  const std::string impostazioni = prova::leggi_tutto(reale.u.file_impostazioni());
   EXPECT_NE(impostazioni.find("\"ultima_lat\": 46.3"), std::string::npos) << impostazioni;
   EXPECT_NE(impostazioni.find("\"ultima_lon\": 8.88"), std::string::npos) << impostazioni;
   EXPECT_NE(impostazioni.find("\"ultimo_zoom\": 9"), std::string::npos) << impostazioni;
 }
 
 namespace {
-
-// Waits for the program's window to be on the screen; true when it is.
-bool attendi_finestra(const std::string& display) {
-  return prova_xvfb::con_x([&] {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return 1;
-    const Window w = prova_xvfb::attendi_finestra(d, TITOLO, 60s);
-    XCloseDisplay(d);
-    return w ? 0 : 2;
-  }) == 0;
-}
 
 bool vista_salvata(const prova_app::UtenteProva& u) {
   const std::string impostazioni = prova::leggi_tutto(u.file_impostazioni());
@@ -127,41 +99,30 @@ bool vista_salvata(const prova_app::UtenteProva& u) {
 TEST(AvvioReale, UnSegnaleDiFineSalvaLaVistaComeLaChiusura) {
   for (const int segnale : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(segnale == SIGTERM ? "SIGTERM" : "SIGINT");
-    prova_xvfb::ServerX x;
-    ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
-    prova_app::UtenteProva u;
-    std::filesystem::create_directories(u.cartella_impostazioni());
-    prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false})");
-    const std::filesystem::path errori = u.radice() / "stderr.txt";
-    const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, prova_app::ambiente_programma(u, x.display()), errori.string());
+    const prova_app::ProvaReale reale;
+    ASSERT_TRUE(reale.x.pronto()) << "Xvfb did not start";
+    const pid_t pid = reale.avvia({ML_PROGRAMMA});
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(attendi_finestra(x.display())) << prova::leggi_tutto(errori);
+    ASSERT_TRUE(reale.attendi_finestra()) << reale.uscita_errori();
     kill(pid, segnale);
-    const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
-    ASSERT_TRUE(stato.has_value()) << "killed by the signal, or did not end\n" << prova::leggi_tutto(errori);
-    EXPECT_EQ(*stato, 0) << prova::leggi_tutto(errori);
-    EXPECT_TRUE(vista_salvata(u)) << prova::leggi_tutto(u.file_impostazioni());
+    ASSERT_TRUE(reale.esce_con_zero(pid)) << "after the signal";
+    EXPECT_TRUE(vista_salvata(reale.u)) << prova::leggi_tutto(reale.u.file_impostazioni());
   }
 }
 
 // The display goes away: nothing can be drawn any more, but the view is still written.
 TEST(AvvioReale, IlDisplayPersoSalvaLaVista) {
-  prova_xvfb::ServerX x;
-  ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
-  prova_app::UtenteProva u;
-  std::filesystem::create_directories(u.cartella_impostazioni());
-  prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false})");
-  const std::filesystem::path errori = u.radice() / "stderr.txt";
-  const pid_t pid = prova_xvfb::avvia({ML_PROGRAMMA}, prova_app::ambiente_programma(u, x.display()), errori.string());
+  prova_app::ProvaReale reale;
+  ASSERT_TRUE(reale.x.pronto()) << "Xvfb did not start";
+  const pid_t pid = reale.avvia({ML_PROGRAMMA});
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(attendi_finestra(x.display())) << prova::leggi_tutto(errori);
-  x.termina();
+  ASSERT_TRUE(reale.attendi_finestra()) << reale.uscita_errori();
+  reale.x.termina();
   const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
-  ASSERT_TRUE(stato.has_value()) << "did not end by itself\n" << prova::leggi_tutto(errori);
+  ASSERT_TRUE(stato.has_value()) << "did not end by itself\n" << reale.uscita_errori();
   EXPECT_EQ(*stato, 1);
-  EXPECT_NE(prova::leggi_tutto(errori).find("Connessione al server grafico persa"), std::string::npos)
-      << prova::leggi_tutto(errori);
-  EXPECT_TRUE(vista_salvata(u)) << prova::leggi_tutto(u.file_impostazioni());
+  EXPECT_NE(reale.uscita_errori().find("Connessione al server grafico persa"), std::string::npos) << reale.uscita_errori();
+  EXPECT_TRUE(vista_salvata(reale.u)) << prova::leggi_tutto(reale.u.file_impostazioni());
 }
 
 TEST(AvvioReale, SenzaServerGraficoEsceConUnoEdErrore) {

@@ -11,55 +11,28 @@ TEST(FinestraReale, SoloSuLinux) { GTEST_SKIP() << "the application in an X11 wi
 
 #include "support/immagini_prova.h"
 #include "../mappa/widget/supporto.h"
-#include "app/ambiente_app.h"
-#include "interfaccia/versione.h"
-#include "app/xvfb.h"
+#include "app/prova_reale.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const std::string TITOLO = std::string("Mappa lavori Vadora  \xC2\xB7  v") + app::VERSIONE;
 constexpr long MAGENTA = 0xFF00FF;
-
-// Waits for the window (at most a minute, and no longer than `programma` runs); 0 when
-// found and `controllo` holds for it.
-template <typename F>
-int con_finestra(const std::string& display, F controllo, const prova_xvfb::Programma* programma = nullptr) {
-  return prova_xvfb::con_x([&] {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return 1;
-    const Window w =
-        prova_xvfb::attendi_finestra(d, TITOLO, 60s, [&] { return programma && programma->finito(); });
-    int r = w ? (controllo(d, w) ? 0 : 3) : 2;
-    XCloseDisplay(d);
-    return r;
-  });
-}
 
 // From the moment the window is on the screen it shows the final layout: no black window
 // while the fonts are baked, no top bar at a provisional height.
 TEST(FinestraReale, DallaPrimaComparsaLaDisposizioneFinale) {
-  prova_xvfb::ServerX x;
-  ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
-  prova_app::UtenteProva u;
-  std::filesystem::create_directories(u.radice() / "archivio");
-  std::filesystem::create_directories(u.cartella_impostazioni());
-  prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false, "archivio_base": ")" +
-                                                (u.radice() / "archivio").string() + R"("})");
+  const prova_app::ProvaReale reale(prova_app::con_archivio());
+  ASSERT_TRUE(reale.x.pronto()) << "Xvfb did not start";
   test_widget::ServerTile tile;
   tile.chiudi_cancello();
-  const std::filesystem::path errori = u.radice() / "stderr.txt";
-  const pid_t pid = prova_xvfb::avvia(
-      {ML_FINESTRA_PROVA, tile.base("t")},
-      prova_app::ambiente_programma(u, x.display()),
-      errori.string());
+  const pid_t pid = reale.avvia({ML_FINESTRA_PROVA, tile.base("t")});
   ASSERT_GT(pid, 0);
 
   // Inside the top bar just above its lower edge, and a point of the map.
   constexpr int barra_x = 300, barra_y = 40, mappa_x = 500, mappa_y = 500;
   long barra = -2, mappa = -2;
-  EXPECT_EQ(con_finestra(x.display(), [&](Display* d, Window w) {
+  EXPECT_EQ(reale.con_finestra([&](Display* d, Window w) {
               const auto fine = prova_xvfb::Orologio::now() + 500ms;
               while (prova_xvfb::Orologio::now() < fine) {
                 barra = prova_xvfb::pixel(d, w, barra_x, barra_y);
@@ -70,46 +43,37 @@ TEST(FinestraReale, DallaPrimaComparsaLaDisposizioneFinale) {
             }),
             0)
       << std::hex << "top bar 0x" << barra << ", map 0x" << mappa << "\n"
-      << prova::leggi_tutto(errori);
+      << reale.uscita_errori();
 
-  con_finestra(x.display(), [](Display* d, Window w) {
+  reale.con_finestra([](Display* d, Window w) {
     prova_xvfb::chiedi_chiusura(d, w);
     return true;
   });
-  const std::optional<int> stato = prova_xvfb::attendi_fine(pid, 60s);
-  ASSERT_TRUE(stato.has_value()) << prova::leggi_tutto(errori);
-  EXPECT_EQ(*stato, 0) << prova::leggi_tutto(errori);
+  EXPECT_TRUE(reale.esce_con_zero(pid));
 }
 
 // On a 192-dpi desktop (a content scale of 2) every size is twice: the window, the top bar.
 TEST(FinestraReale, A192DpiTuttoDoppio) {
-  prova_xvfb::ServerX x("2800x1800x24");
-  ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
-  prova_app::UtenteProva u;
-  std::filesystem::create_directories(u.radice() / "archivio");
-  std::filesystem::create_directories(u.cartella_impostazioni());
-  prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false, "archivio_base": ")" +
-                                                (u.radice() / "archivio").string() + R"("})");
+  prova_app::OpzioniReale opzioni = prova_app::con_archivio();
+  opzioni.schermo = "2800x1800x24";
+  const prova_app::ProvaReale reale(opzioni);
+  ASSERT_TRUE(reale.x.pronto()) << "Xvfb did not start";
   test_widget::ServerTile tile;
   tile.chiudi_cancello();
   // The desktop's density, as a desktop sets it; the server forgets it when its last
   // client leaves, so this connection stays open until the end.
   long w_finestra = -1, h_finestra = -1, barra = -2, mappa = -2;
   const int esito = prova_xvfb::con_x([&] {
-    Display* d = XOpenDisplay(x.display().c_str());
+    Display* d = XOpenDisplay(reale.x.display().c_str());
     if (!d) return 1;
     const char dpi[] = "Xft.dpi:\t192\n";
     XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(dpi), sizeof dpi - 1);
     XSync(d, False);
-    const std::filesystem::path errori = u.radice() / "stderr.txt";
-    const pid_t pid = prova_xvfb::avvia(
-        {ML_FINESTRA_PROVA, tile.base("t")},
-        prova_app::ambiente_programma(u, x.display()),
-        errori.string());
+    const pid_t pid = reale.avvia({ML_FINESTRA_PROVA, tile.base("t")});
     if (pid <= 0) return 2;
-    const Window w = prova_xvfb::attendi_finestra(d, TITOLO, 60s);
-    int r = w ? 0 : 3;
+    const Window w = prova_xvfb::attendi_finestra(d, prova_app::TITOLO_FINESTRA, 60s);
+    int e = w ? 0 : 3;
     if (w) {
       // Until the first frame has reached the screen the window shows its background.
       const auto fine_frame = prova_xvfb::Orologio::now() + 20s;
@@ -125,9 +89,9 @@ TEST(FinestraReale, A192DpiTuttoDoppio) {
       mappa = prova_xvfb::pixel(d, w, 600, 110);
       prova_xvfb::chiedi_chiusura(d, w);
     }
-    if (!prova_xvfb::attendi_fine(pid, 60s)) r = 4;
+    if (!prova_xvfb::attendi_fine(pid, 60s)) e = 4;
     XCloseDisplay(d);
-    return r;
+    return e;
   });
   EXPECT_EQ(esito, 0);
   EXPECT_EQ(w_finestra, 2560);
@@ -148,7 +112,7 @@ std::optional<long> pixel_quando(const std::string& display, const prova_xvfb::P
     if (!d) return 1;
     Window w = 0;
     while (!trovato && prova_xvfb::Orologio::now() < fine && !p.finito()) {
-      if (!w) w = prova_xvfb::trova_finestra(d, TITOLO);
+      if (!w) w = prova_xvfb::trova_finestra(d, prova_app::TITOLO_FINESTRA);
       if (w) {
         const long c = prova_xvfb::pixel(d, w, x, y);
         if (c < 0)
@@ -165,13 +129,8 @@ std::optional<long> pixel_quando(const std::string& display, const prova_xvfb::P
 }
 
 TEST(FinestraReale, UnTileArrivatoDopoIlPrimoFrameAppareSenzaInput) {
-  prova_xvfb::ServerX x;
-  ASSERT_TRUE(x.pronto()) << "Xvfb did not start";
-  prova_app::UtenteProva u;
-  std::filesystem::create_directories(u.radice() / "archivio");
-  std::filesystem::create_directories(u.cartella_impostazioni());
-  prova::scrivi_file(u.file_impostazioni(), R"({"controlla_aggiornamenti": false, "archivio_base": ")" +
-                                                (u.radice() / "archivio").string() + R"("})");
+  const prova_app::ProvaReale reale(prova_app::con_archivio());
+  ASSERT_TRUE(reale.x.pronto()) << "Xvfb did not start";
   test_widget::ServerTile tile;
   const auto png = fissaggi::png(fissaggi::tinta(256, 256, {255, 0, 255, 255}));
   tile.imposta_risposta([png](const httplib::Request&, httplib::Response& r) {
@@ -180,46 +139,41 @@ TEST(FinestraReale, UnTileArrivatoDopoIlPrimoFrameAppareSenzaInput) {
   });
   tile.chiudi_cancello();  // no tile before the first frame is on the screen
 
-  const std::filesystem::path errori = u.radice() / "stderr.txt";
-  prova_xvfb::Programma programma(prova_xvfb::avvia(
-      {ML_FINESTRA_PROVA, tile.base("t")},
-      prova_app::ambiente_programma(u, x.display()),
-      errori.string()));
+  prova_xvfb::Programma programma(reale.avvia({ML_FINESTRA_PROVA, tile.base("t")}));
   ASSERT_GT(programma.pid(), 0);
 
   // A point of the map, away from the overlay's buttons, banners and the panels.
   const int px = 500, py = 500;
   const auto qualsiasi = [](long) { return true; };
   // The first frame is up (the title is set by it) and, a moment later, shows no tile yet.
-  ASSERT_TRUE(pixel_quando(x.display(), programma, px, py, prova_xvfb::Orologio::now() + 60s, qualsiasi))
+  ASSERT_TRUE(pixel_quando(reale.x.display(), programma, px, py, prova_xvfb::Orologio::now() + 60s, qualsiasi))
       << "the window never showed\n"
-      << prova::leggi_tutto(errori);
+      << reale.uscita_errori();
   std::this_thread::sleep_for(200ms);
   const std::optional<long> prima =
-      pixel_quando(x.display(), programma, px, py, prova_xvfb::Orologio::now() + 20s, qualsiasi);
-  ASSERT_TRUE(prima) << prova::leggi_tutto(errori);
+      pixel_quando(reale.x.display(), programma, px, py, prova_xvfb::Orologio::now() + 20s, qualsiasi);
+  ASSERT_TRUE(prima) << reale.uscita_errori();
   EXPECT_NE(*prima, MAGENTA);
   // The map asks for its tiles; they are served, and nothing touches the window.
   const auto fine_richieste = prova_xvfb::Orologio::now() + 30s;
   while (tile.richieste().empty() && prova_xvfb::Orologio::now() < fine_richieste && !programma.finito())
     std::this_thread::sleep_for(5ms);
-  ASSERT_FALSE(tile.richieste().empty()) << prova::leggi_tutto(errori);
+  ASSERT_FALSE(tile.richieste().empty()) << reale.uscita_errori();
   tile.apri_cancello();
-  EXPECT_TRUE(pixel_quando(x.display(), programma, px, py, prova_xvfb::Orologio::now() + 30s,
+  EXPECT_TRUE(pixel_quando(reale.x.display(), programma, px, py, prova_xvfb::Orologio::now() + 30s,
                            [](long c) { return c == MAGENTA; }))
       << "the tile never reached the screen\n"
-      << prova::leggi_tutto(errori);
+      << reale.uscita_errori();
 
-  con_finestra(
-      x.display(),
+  reale.con_finestra(
       [](Display* d, Window w) {
         prova_xvfb::chiedi_chiusura(d, w);
         return true;
       },
       &programma);
   const std::optional<int> stato = programma.attendi(60s);
-  ASSERT_TRUE(stato.has_value()) << prova::leggi_tutto(errori);
-  EXPECT_EQ(*stato, 0) << prova::leggi_tutto(errori);
+  ASSERT_TRUE(stato.has_value()) << reale.uscita_errori();
+  EXPECT_EQ(*stato, 0) << reale.uscita_errori();
 }
 
 }  // namespace

@@ -95,13 +95,13 @@ class ImpostazioniTest : public ::testing::Test {
   fs::path file_dati() const { return piattaforma::percorso_da_testo(app_->impostazioni.file_dati); }
   model::Archivio su_file(const fs::path& p) {
     auto r = model::leggi_archivio(prova::leggi_tutto(p));
-    EXPECT_TRUE(r.ok()) << r.error;
-    return r.ok() ? *r.value : model::Archivio{};
+    EXPECT_TRUE(json::value(r)) << json::error(r);
+    return json::value(r) ? *json::value(r) : model::Archivio{};
   }
   model::Impostazioni impostazioni_su_file() {
     auto r = model::leggi_impostazioni(prova::leggi_tutto(utente_.file_impostazioni()));
-    EXPECT_TRUE(r.ok()) << r.error;
-    return r.ok() ? *r.value : model::Impostazioni{};
+    EXPECT_TRUE(json::value(r)) << json::error(r);
+    return json::value(r) ? *json::value(r) : model::Impostazioni{};
   }
 
   UtenteProva utente_;

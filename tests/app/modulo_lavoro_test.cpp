@@ -107,8 +107,8 @@ class ModuloTest : public ::testing::Test {
   }
   model::Archivio su_file() {
     auto r = model::leggi_archivio(prova::leggi_tutto(piattaforma::percorso_da_testo(a().impostazioni.file_dati)));
-    EXPECT_TRUE(r.ok()) << r.error;
-    return r.ok() ? *r.value : model::Archivio{};
+    EXPECT_TRUE(json::value(r)) << json::error(r);
+    return json::value(r) ? *json::value(r) : model::Archivio{};
   }
   // Previews loaded at once on the UI thread: a result that a worker delivers at a moment of
   // its own changes the form's height, and with it what lies under a pointer placed before.

@@ -13,8 +13,9 @@ using model::Lavoro;
 
 Archivio leggi(const std::string& testo) {
   auto r = model::leggi_archivio(testo);
-  EXPECT_TRUE(r.ok()) << r.error;
-  return r.value.value_or(Archivio{});
+  EXPECT_TRUE(json::value(r)) << json::error(r);
+  const Archivio* a = json::value(r);
+  return a ? *a : Archivio{};
 }
 
 TEST(Normalizza, OggettoVuotoHaLeTreCategorie) {

@@ -64,9 +64,9 @@ TEST_F(FileDati, PrimoAvvioSenzaFileEPrimoSalvataggio) {
   const fs::path p = s_.impostazioni.file_dati;
   EXPECT_EQ(s_.mtime_dati, identita_dati(p));
   auto r = leggi_archivio(prova::leggi_tutto(p));
-  ASSERT_TRUE(r.ok());
-  ASSERT_EQ(r.value->lavori.size(), 1u);
-  EXPECT_EQ(r.value->lavori[0].id, 1u);
+  ASSERT_TRUE(json::value(r));
+  ASSERT_EQ(json::value(r)->lavori.size(), 1u);
+  EXPECT_EQ(json::value(r)->lavori[0].id, 1u);
   EXPECT_FALSE(fs::exists(percorso_temporaneo(p)));
 }
 
@@ -182,8 +182,8 @@ TEST_F(FileDati, SalvataggioRicaricaPrimaDiApplicare) {
   EXPECT_EQ(nomi(), (std::vector<std::string>{"collega", "mio"}));
   EXPECT_EQ(s_.archivio.lavori[1].id, 6u);
   auto r = leggi_archivio(prova::leggi_tutto(dati_));
-  ASSERT_TRUE(r.ok());
-  EXPECT_EQ(r.value->lavori.size(), 2u);
+  ASSERT_TRUE(json::value(r));
+  EXPECT_EQ(json::value(r)->lavori.size(), 2u);
 }
 
 TEST_F(FileDati, FileSparitoVieneRicreatoDaTuttoLArchivio) {
@@ -194,8 +194,8 @@ TEST_F(FileDati, FileSparitoVieneRicreatoDaTuttoLArchivio) {
   EXPECT_EQ(nomi(), (std::vector<std::string>{"uno", "due"}));
   EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "tre"); }));
   auto r = leggi_archivio(prova::leggi_tutto(dati_));
-  ASSERT_TRUE(r.ok());
-  EXPECT_EQ(r.value->lavori.size(), 3u);
+  ASSERT_TRUE(json::value(r));
+  EXPECT_EQ(json::value(r)->lavori.size(), 3u);
 }
 
 TEST_F(FileDati, FileIllegibileNonVieneMaiSovrascritto) {
@@ -247,8 +247,8 @@ TEST_F(FileDati, SpostaIDati) {
   EXPECT_EQ(s_.mtime_dati, identita_dati(nuovo));
   EXPECT_EQ(prova::leggi_tutto(dati_), vecchio);
   auto r = leggi_archivio(prova::leggi_tutto(nuovo));
-  ASSERT_TRUE(r.ok());
-  EXPECT_EQ(r.value->lavori.size(), 2u);
+  ASSERT_TRUE(json::value(r));
+  EXPECT_EQ(json::value(r)->lavori.size(), 2u);
 
   // A failed move: message, and the time of what is there (none).
   prova::scrivi_file(dir_ / "file", "");
@@ -280,7 +280,7 @@ TEST_F(FileDati, FallimentiDelSalvataggio) {
   prova::scrivi_file(percorso_temporaneo(dati_), "{\"meta");
   EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "x"); }));
   EXPECT_FALSE(s_.messaggio.has_value());
-  EXPECT_EQ(leggi_archivio(prova::leggi_tutto(dati_)).value->lavori.size(), 3u);
+  EXPECT_EQ(json::value(leggi_archivio(prova::leggi_tutto(dati_)))->lavori.size(), 3u);
   EXPECT_EQ(prova::leggi_tutto(percorso_temporaneo(dati_)), "{\"meta");
 
   // A leftover from a crash long ago is cleared away by the next save.
@@ -321,7 +321,7 @@ TEST_F(FileDati, FileDatiCollegamentoRestaCollegamento) {
   carica_archivio(s_);
   EXPECT_TRUE(salva_con_ricarica(s_, [](Archivio& a) { aggiungi(a, "tre"); }));
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(leggi_archivio(prova::leggi_tutto(vero)).value->lavori.size(), 3u);
+  EXPECT_EQ(json::value(leggi_archivio(prova::leggi_tutto(vero)))->lavori.size(), 3u);
   EXPECT_FALSE(file_dati_cambiato(s_));
 }
 

@@ -33,25 +33,25 @@ TEST_F(Impost, CartelleNoteEFallback) {
 
 TEST_F(Impost, SoloTitoloEAltriPredefiniti) {
   auto r = leggi_impostazioni("{\"titolo\": \"Studio\"}");
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(json::value(r)) << json::error(r);
   Impostazioni atteso = impostazioni_predefinite();
   atteso.titolo = "Studio";
-  EXPECT_EQ(scrivi_impostazioni(*r.value), scrivi_impostazioni(atteso));
-  EXPECT_EQ(r.value->file_dati, (cartella_config() / "lavori.json").string());
+  EXPECT_EQ(scrivi_impostazioni(*json::value(r)), scrivi_impostazioni(atteso));
+  EXPECT_EQ(json::value(r)->file_dati, (cartella_config() / "lavori.json").string());
 
   // The array form: missing trailing values are defaults too.
   r = leggi_impostazioni("[\"/arch\", \"/d.json\", \"SwisstopoFoto\", false]");
-  ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_EQ(r.value->archivio_base, "/arch");
-  EXPECT_EQ(r.value->sfondo, Sfondo::SwisstopoFoto);
-  EXPECT_FALSE(r.value->mostra_etichette);
-  EXPECT_EQ(r.value->ultimo_zoom, 9.0);
+  ASSERT_TRUE(json::value(r)) << json::error(r);
+  EXPECT_EQ(json::value(r)->archivio_base, "/arch");
+  EXPECT_EQ(json::value(r)->sfondo, Sfondo::SwisstopoFoto);
+  EXPECT_FALSE(json::value(r)->mostra_etichette);
+  EXPECT_EQ(json::value(r)->ultimo_zoom, 9.0);
 }
 
 TEST_F(Impost, SfondoPerNome) {
   auto r = leggi_impostazioni("{\"sfondo\": {\"OpenStreetMap\": null}}");
-  ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_EQ(r.value->sfondo, Sfondo::OpenStreetMap);
+  ASSERT_TRUE(json::value(r)) << json::error(r);
+  EXPECT_EQ(json::value(r)->sfondo, Sfondo::OpenStreetMap);
 
   const struct {
     const char* testo;
@@ -79,8 +79,8 @@ TEST_F(Impost, SfondoPerNome) {
   };
   for (const auto& c : casi) {
     auto e = leggi_impostazioni(c.testo);
-    ASSERT_FALSE(e.ok()) << c.testo;
-    EXPECT_EQ(e.error, c.errore);
+    ASSERT_FALSE(json::value(e)) << c.testo;
+    EXPECT_EQ(json::error(e), c.errore);
   }
   EXPECT_EQ(errore_variante_sfondo("X"),
             "unknown variant `X`, expected one of `SwisstopoCarta`, `SwisstopoGrigia`, "
@@ -151,7 +151,7 @@ TEST_F(Impost, FileConErroreDiventaPredefinitiMaVieneConservato) {
 
   ASSERT_EQ(salva_impostazioni(i), piattaforma::Esito{});
   EXPECT_EQ(prova::leggi_tutto(cartella_config() / "impostazioni.json.bak"), rotto);
-  EXPECT_TRUE(leggi_impostazioni(prova::leggi_tutto(file)).ok());
+  EXPECT_TRUE(json::value(leggi_impostazioni(prova::leggi_tutto(file))));
 }
 
 TEST_F(Impost, FileIllegibileDettoAllAvvio) {

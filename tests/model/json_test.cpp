@@ -21,8 +21,8 @@ class ErroriArchivio : public ::testing::TestWithParam<CasoErrore> {};
 
 TEST_P(ErroriArchivio, MessaggioEPosizione) {
   const auto r = model::leggi_archivio(GetParam().testo);
-  ASSERT_FALSE(r.ok()) << GetParam().testo;
-  EXPECT_EQ(r.error, GetParam().errore) << GetParam().testo;
+  ASSERT_FALSE(json::value(r)) << GetParam().testo;
+  EXPECT_EQ(json::error(r), GetParam().errore) << GetParam().testo;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,42 +106,42 @@ TEST(Lettore, LimiteDiAnnidamento) {
     return "{\"x\":" + std::string(static_cast<std::size_t>(livelli - 1), '[') +
            std::string(static_cast<std::size_t>(livelli - 1), ']') + "}";
   };
-  EXPECT_TRUE(model::leggi_archivio(annidato(128)).ok());
+  EXPECT_TRUE(json::value(model::leggi_archivio(annidato(128))));
   const auto r = model::leggi_archivio(annidato(129));
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error, "recursion limit exceeded at line 1 column 133");
+  ASSERT_FALSE(json::value(r));
+  EXPECT_EQ(json::error(r), "recursion limit exceeded at line 1 column 133");
   // Very deep input ends in the same error, not in a stack overflow.
-  EXPECT_FALSE(model::leggi_archivio(std::string(100000, '[')).ok());
+  EXPECT_FALSE(json::value(model::leggi_archivio(std::string(100000, '['))));
 }
 
 TEST(Lettore, ChiaviSconosciuteSaltateMaValidate) {
   auto r = model::leggi_archivio(
       "{\"extra\": {\"a\": [1, -2.5e3, true, null, \"\\u00e8\\ud83d\\ude00\"]}, \"lavori\": []}");
-  ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_FALSE(model::leggi_archivio("{\"extra\": [1,,2]}").ok());
+  ASSERT_TRUE(json::value(r)) << json::error(r);
+  EXPECT_FALSE(json::value(model::leggi_archivio("{\"extra\": [1,,2]}")));
   // A skipped string is checked as a kept one: a lone surrogate escape, a bad escape or a
   // raw control character is an error.
-  EXPECT_EQ(model::leggi_archivio("{\"extra\": [\"\\ud800\"]}").error,
+  EXPECT_EQ(json::error(model::leggi_archivio("{\"extra\": [\"\\ud800\"]}")),
             "unexpected end of hex escape at line 1 column 19");
-  EXPECT_EQ(model::leggi_archivio("{\"extra\": [\"x\\udc00\"]}").error,
+  EXPECT_EQ(json::error(model::leggi_archivio("{\"extra\": [\"x\\udc00\"]}")),
             "lone leading surrogate in hex escape at line 1 column 19");
-  EXPECT_EQ(model::leggi_archivio("{\"extra\": \"\\ud83d\\u0041\"}").error,
+  EXPECT_EQ(json::error(model::leggi_archivio("{\"extra\": \"\\ud83d\\u0041\"}")),
             "lone leading surrogate in hex escape at line 1 column 23");
-  EXPECT_EQ(model::leggi_archivio("{\"extra\": \"\\u12g4\"}").error,
+  EXPECT_EQ(json::error(model::leggi_archivio("{\"extra\": \"\\u12g4\"}")),
             "invalid escape at line 1 column 16");
-  EXPECT_FALSE(model::leggi_archivio("{\"extra\": \"a\x01\"}").ok());
+  EXPECT_FALSE(json::value(model::leggi_archivio("{\"extra\": \"a\x01\"}")));
   // In a text that is kept it cannot become UTF-8, so it is an error.
-  EXPECT_FALSE(model::leggi_archivio("{\"lavori\": [{\"nome\": \"\\ud800\"}]}").ok());
+  EXPECT_FALSE(json::value(model::leggi_archivio("{\"lavori\": [{\"nome\": \"\\ud800\"}]}")));
   // Keys are case-sensitive: "Lavori" is unknown and skipped.
   r = model::leggi_archivio("{\"Lavori\": [{}]}");
-  ASSERT_TRUE(r.ok());
-  EXPECT_TRUE(r.value->lavori.empty());
+  ASSERT_TRUE(json::value(r));
+  EXPECT_TRUE(json::value(r)->lavori.empty());
 }
 
 TEST(Lettore, FormaArrayEPredefiniti) {
   auto r = model::leggi_archivio("{\"categorie\": [[5, \"Nome\"]]}");
-  ASSERT_TRUE(r.ok()) << r.error;
-  const auto& c = r.value->categorie.at(0);
+  ASSERT_TRUE(json::value(r)) << json::error(r);
+  const auto& c = json::value(r)->categorie.at(0);
   EXPECT_EQ(c.id, 5u);
   EXPECT_EQ(c.nome, "Nome");
   EXPECT_EQ(c.colore, (model::Colore{120, 120, 120}));
@@ -151,8 +151,8 @@ TEST(Lettore, FormaArrayEPredefiniti) {
   r = model::leggi_archivio(
       "[[], [[9, \"N\", \"Nome\", \"C\", \"I\", \"K\", 2, null, \"*\", \"\", \"n\", 1, 2.5, "
       "\"Preventivo\"]]]");
-  ASSERT_TRUE(r.ok()) << r.error;
-  const auto& l = r.value->lavori.at(0);
+  ASSERT_TRUE(json::value(r)) << json::error(r);
+  const auto& l = json::value(r)->lavori.at(0);
   EXPECT_EQ(l.id, 9u);
   EXPECT_EQ(l.simbolo, std::optional<std::string>("*"));
   EXPECT_FALSE(l.colore.has_value());
@@ -161,25 +161,25 @@ TEST(Lettore, FormaArrayEPredefiniti) {
   EXPECT_EQ(l.stato, std::optional<std::string>("Preventivo"));
 
   r = model::leggi_archivio("{\"lavori\": [{\"colore\": null, \"lat\": -0, \"lon\": 7}]}");
-  ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_FALSE(r.value->lavori[0].colore.has_value());
-  EXPECT_TRUE(std::signbit(r.value->lavori[0].lat));
-  EXPECT_EQ(r.value->lavori[0].lon, 7.0);
+  ASSERT_TRUE(json::value(r)) << json::error(r);
+  EXPECT_FALSE(json::value(r)->lavori[0].colore.has_value());
+  EXPECT_TRUE(std::signbit(json::value(r)->lavori[0].lat));
+  EXPECT_EQ(json::value(r)->lavori[0].lon, 7.0);
 }
 
 TEST(Lettore, TestiConEscape) {
   auto r = model::leggi_archivio(
       "{\"lavori\":[{\"nome\":\"a\\\"b\\\\c\\/d\\n\\t\\u00e8\\uD83D\\uDE00\"}]}");
-  ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_EQ(r.value->lavori[0].nome, "a\"b\\c/d\n\t\u00e8\U0001F600");
+  ASSERT_TRUE(json::value(r)) << json::error(r);
+  EXPECT_EQ(json::value(r)->lavori[0].nome, "a\"b\\c/d\n\t\u00e8\U0001F600");
 }
 
 // ---- writer ----
 
 TEST(Scrittore, FormaEsattaDiUnLavoroLegacy) {
   auto r = model::leggi_archivio("{\"lavori\": [{\"nome\": \"Casa\", \"stato\": \"InCorso\"}]}");
-  ASSERT_TRUE(r.ok()) << r.error;
-  Archivio a = *r.value;
+  ASSERT_TRUE(json::value(r)) << json::error(r);
+  Archivio a = *json::value(r);
   a.categorie = {model::Categoria{2, "In corso", {5, 5, 5}, ""}};
   model::normalizza_archivio(a);
   EXPECT_EQ(model::scrivi_archivio(a),
@@ -227,8 +227,8 @@ TEST(Scrittore, ListeVuoteETesti) {
   EXPECT_NE(t.find("\"simbolo\": \"★\""), std::string::npos);
   // What is written reads back the same.
   auto r = model::leggi_archivio(t);
-  ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_EQ(r.value->categorie[0].nome, a.categorie[0].nome);
+  ASSERT_TRUE(json::value(r)) << json::error(r);
+  EXPECT_EQ(json::value(r)->categorie[0].nome, a.categorie[0].nome);
 }
 
 TEST(Scrittore, NumeriInVirgolaMobile) {
@@ -304,21 +304,21 @@ namespace {
 TEST(RecordObbligatori, CampiMancantiELunghezze) {
   auto r = json::read<Risposta>(
       "{\"results\": [{\"attrs\": {\"label\": \"Bellinzona\", \"lat\": 46.19, \"lon\": 9.02}}]}");
-  ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_EQ(r.value->results.at(0).attrs.label, "Bellinzona");
-  EXPECT_FALSE(r.value->results[0].nota.has_value());  // optional: absent is empty
+  ASSERT_TRUE(json::value(r)) << json::error(r);
+  EXPECT_EQ(json::value(r)->results.at(0).attrs.label, "Bellinzona");
+  EXPECT_FALSE(json::value(r)->results[0].nota.has_value());  // optional: absent is empty
 
   r = json::read<Risposta>("{\"results\": [{\"attrs\": {\"lat\": 1, \"lon\": 2}}]}");
-  EXPECT_EQ(r.error, "missing field `label` at line 1 column 43");
+  EXPECT_EQ(json::error(r), "missing field `label` at line 1 column 43");
 
   r = json::read<Risposta>("{\"results\": [{\"attrs\": [\"x\", 1]}]}");
-  EXPECT_EQ(r.error, "invalid length 2, expected struct Attrs with 3 elements at line 1 column 31");
+  EXPECT_EQ(json::error(r), "invalid length 2, expected struct Attrs with 3 elements at line 1 column 31");
 
   r = json::read<Risposta>("{\"results\": [[[\"x\", 1, 2]]]}");
-  EXPECT_EQ(r.error, "invalid length 1, expected struct Voce with 2 elements at line 1 column 26");
+  EXPECT_EQ(json::error(r), "invalid length 1, expected struct Voce with 2 elements at line 1 column 26");
 
   r = json::read<Risposta>("{}");
-  EXPECT_EQ(r.error, "missing field `results` at line 1 column 2");
+  EXPECT_EQ(json::error(r), "missing field `results` at line 1 column 2");
 }
 
 }  // namespace

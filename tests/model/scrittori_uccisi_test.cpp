@@ -271,8 +271,8 @@ TEST_F(ScrittoriUccisi, FileDati) {
   argomenti_ = {"dati", bersaglio_.string()};
   versione_ = [](const std::string& t) -> std::optional<Versione> {
     auto r = model::leggi_archivio(t);
-    if (!r.ok() || r.value->lavori.empty()) return std::nullopt;
-    return versione_da_nome(r.value->lavori.front().nome);
+    if (!json::value(r) || json::value(r)->lavori.empty()) return std::nullopt;
+    return versione_da_nome(json::value(r)->lavori.front().nome);
   };
   atteso_ = [base](Versione v) {
     model::Archivio a = base;
@@ -292,8 +292,8 @@ TEST_F(ScrittoriUccisi, Impostazioni) {
   argomenti_ = {"impostazioni", (dir_ / "roaming").string(), (dir_ / "locali").string()};
   versione_ = [](const std::string& t) -> std::optional<Versione> {
     auto r = model::leggi_impostazioni(t);
-    if (!r.ok()) return std::nullopt;
-    return versione_da_nome(r.value->titolo);
+    if (!json::value(r)) return std::nullopt;
+    return versione_da_nome(json::value(r)->titolo);
   };
   atteso_ = [base](Versione v) {
     model::Impostazioni i = base;

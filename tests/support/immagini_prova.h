@@ -92,42 +92,17 @@ struct OpzioniJpeg {
   std::vector<Byte> app1;  // whole APP1 payloads, "Exif\0\0" included
 };
 
-inline Byte jpeg(const immagini::Immagine& img, const OpzioniJpeg& o = {}) {
-  jpeg_compress_struct ci;
-  jpeg_error_mgr err;
-  ci.err = jpeg_std_error(&err);
-  jpeg_create_compress(&ci);
-  unsigned char* buf = nullptr;
-  unsigned long n = 0;
-  jpeg_mem_dest(&ci, &buf, &n);
-  ci.image_width = JDIMENSION(img.larghezza);
-  ci.image_height = JDIMENSION(img.altezza);
-  ci.input_components = o.grigio ? 1 : 4;
-  ci.in_color_space = o.grigio ? JCS_GRAYSCALE : JCS_EXT_RGBA;
-  jpeg_set_defaults(&ci);
-  jpeg_set_quality(&ci, o.qualita, TRUE);
-  if (o.progressivo) jpeg_simple_progression(&ci);
-  jpeg_start_compress(&ci, TRUE);
-  for (const Byte& a : o.app1) jpeg_write_marker(&ci, JPEG_APP0 + 1, a.data(), unsigned(a.size()));
-  std::vector<std::uint8_t> grigi(std::size_t(img.larghezza));
-  while (ci.next_scanline < ci.image_height) {
-    const std::uint8_t* riga = &img.rgba[std::size_t(ci.next_scanline) * img.larghezza * 4];
-    JSAMPROW r = const_cast<JSAMPROW>(riga);
-    if (o.grigio) {
-      for (int x = 0; x < img.larghezza; ++x) grigi[x] = riga[x * 4];
-      r = grigi.data();
-    }
-    jpeg_write_scanlines(&ci, &r, 1);
-  }
-  jpeg_finish_compress(&ci);
-  Byte out(buf, buf + n);
-  jpeg_destroy_compress(&ci);
-  std::free(buf);
-  return out;
-}
-
-// A CMYK JPEG in Adobe's inverted convention (255 = no ink), as Photoshop writes them.
-inline Byte jpeg_cmyk(int w, int h, std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t k) {
+// The one encoder: `h` rows of `w` pixels of `componenti` bytes in `spazio`, row y from
+// `riga(y)`; the APP1 payloads right after the start.
+struct FormatoJpeg {
+  int componenti = 4;
+  J_COLOR_SPACE spazio = JCS_EXT_RGBA;
+  int qualita = 92;
+  bool progressivo = false;
+  bool marcatore_adobe = false;
+};
+inline Byte comprimi_jpeg(int w, int h, const FormatoJpeg& f, const std::vector<Byte>& app1,
+                          const std::function<const std::uint8_t*(int)>& riga) {
   jpeg_compress_struct ci;
   jpeg_error_mgr err;
   ci.err = jpeg_std_error(&err);
@@ -137,18 +112,16 @@ inline Byte jpeg_cmyk(int w, int h, std::uint8_t c, std::uint8_t m, std::uint8_t
   jpeg_mem_dest(&ci, &buf, &n);
   ci.image_width = JDIMENSION(w);
   ci.image_height = JDIMENSION(h);
-  ci.input_components = 4;
-  ci.in_color_space = JCS_CMYK;
+  ci.input_components = f.componenti;
+  ci.in_color_space = f.spazio;
   jpeg_set_defaults(&ci);
-  jpeg_set_quality(&ci, 95, TRUE);
-  ci.write_Adobe_marker = TRUE;
+  jpeg_set_quality(&ci, f.qualita, TRUE);
+  if (f.progressivo) jpeg_simple_progression(&ci);
+  if (f.marcatore_adobe) ci.write_Adobe_marker = TRUE;
   jpeg_start_compress(&ci, TRUE);
-  std::vector<std::uint8_t> riga(std::size_t(w) * 4);
-  for (int x = 0; x < w; ++x)
-    riga[x * 4] = std::uint8_t(255 - c), riga[x * 4 + 1] = std::uint8_t(255 - m),
-    riga[x * 4 + 2] = std::uint8_t(255 - y), riga[x * 4 + 3] = std::uint8_t(255 - k);
+  for (const Byte& a : app1) jpeg_write_marker(&ci, JPEG_APP0 + 1, a.data(), unsigned(a.size()));
   while (ci.next_scanline < ci.image_height) {
-    JSAMPROW r = riga.data();
+    JSAMPROW r = const_cast<JSAMPROW>(riga(int(ci.next_scanline)));
     jpeg_write_scanlines(&ci, &r, 1);
   }
   jpeg_finish_compress(&ci);
@@ -156,6 +129,34 @@ inline Byte jpeg_cmyk(int w, int h, std::uint8_t c, std::uint8_t m, std::uint8_t
   jpeg_destroy_compress(&ci);
   std::free(buf);
   return out;
+}
+
+inline Byte jpeg(const immagini::Immagine& img, const OpzioniJpeg& o = {}) {
+  FormatoJpeg f;
+  f.componenti = o.grigio ? 1 : 4;
+  f.spazio = o.grigio ? JCS_GRAYSCALE : JCS_EXT_RGBA;
+  f.qualita = o.qualita;
+  f.progressivo = o.progressivo;
+  std::vector<std::uint8_t> grigi(std::size_t(img.larghezza));
+  return comprimi_jpeg(img.larghezza, img.altezza, f, o.app1, [&](int y) -> const std::uint8_t* {
+    const std::uint8_t* riga = &img.rgba[std::size_t(y) * img.larghezza * 4];
+    if (!o.grigio) return riga;
+    for (int x = 0; x < img.larghezza; ++x) grigi[x] = riga[x * 4];
+    return grigi.data();
+  });
+}
+
+// A CMYK JPEG in Adobe's inverted convention (255 = no ink), as Photoshop writes them.
+inline Byte jpeg_cmyk(int w, int h, std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t k) {
+  FormatoJpeg f;
+  f.spazio = JCS_CMYK;
+  f.qualita = 95;
+  f.marcatore_adobe = true;
+  std::vector<std::uint8_t> riga(std::size_t(w) * 4);
+  for (int x = 0; x < w; ++x)
+    riga[x * 4] = std::uint8_t(255 - c), riga[x * 4 + 1] = std::uint8_t(255 - m),
+    riga[x * 4 + 2] = std::uint8_t(255 - y), riga[x * 4 + 3] = std::uint8_t(255 - k);
+  return comprimi_jpeg(w, h, f, {}, [&](int) { return riga.data(); });
 }
 
 inline Byte app1_exif(int orientamento, bool little_endian = false, int tipo = 3) {
