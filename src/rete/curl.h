@@ -15,9 +15,9 @@ struct ImpostazioniHandle {
   const char* agente_utente = nullptr;    // null: libcurl's own
 };
 
-// Peer and host verified against `file_ca` or the system's certificates (on Windows its
-// certificate store, which OpenSSL does not read by itself), redirects followed within the
-// protocols, no signals (handles run on worker threads).
+// Peer and host verified against `file_ca` or the system's certificates (on Windows
+// libcurl speaks TLS through Schannel and its certificate store), redirects followed within
+// the protocols, no signals (handles run on worker threads).
 void imposta_handle(CURL* c, const ImpostazioniHandle& i);
 
 }  // namespace rete

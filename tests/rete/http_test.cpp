@@ -1,5 +1,7 @@
 #include "rete/http.h"
 
+#include <curl/curl.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cartella_prova.h"
 #include "support/server_locale.h"
 
 using namespace std::chrono_literals;
@@ -203,13 +206,30 @@ TEST_F(HttpTls, CertificatoVerificato) {
   auto e = rete::leggi(tls.base() + "/ok", fidata);
   ASSERT_TRUE(e.ok()) << e.errore->testo;
   EXPECT_EQ(e.corpo, "sicuro");
-  // The system's certificates do not know the test CA.
+#ifndef _WIN32
+  // The system's certificates do not know the test CA. (Not on Windows: under Wine an
+  // unknown CA passes Schannel's check of the system store, so it would prove nothing.)
   e = rete::leggi(tls.base() + "/ok", {});
   ASSERT_FALSE(e.ok());
   EXPECT_EQ(e.errore->tipo, rete::TipoErrore::NessunaRisposta);
-  // Nor does the certificate name "localhost" fit another name.
-  e = rete::leggi("https://127.0.0.2:" + std::to_string(tls.porta()) + "/ok", fidata);
-  EXPECT_FALSE(e.ok());
+#endif
+}
+
+TEST(HttpTlsNome, CertificatoPerUnAltroNome) {
+  // Signed by a trusted CA, but for another host.
+  prova::CartellaProva cartella;
+  const prova::CertificatiProva altro = prova::genera_certificati(cartella.percorso(), "DNS:altro.example.test");
+  ServerLocale tls(altro);
+  tls.server().Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("sicuro", "text/plain");
+  });
+  tls.avvia();
+  rete::Opzioni o;
+  o.file_ca = altro.ca;
+  auto e = rete::leggi(tls.base() + "/ok", o);
+  ASSERT_FALSE(e.ok());
+  EXPECT_EQ(e.errore->tipo, rete::TipoErrore::NessunaRisposta);
+  EXPECT_TRUE(e.corpo.empty());
 }
 
 TEST_F(HttpTls, SoloHttpsAncheNeiRinvii) {
@@ -227,6 +247,16 @@ TEST_F(HttpTls, SoloHttpsAncheNeiRinvii) {
   ASSERT_TRUE(e.ok());
   EXPECT_EQ(e.corpo, "in chiaro");
 }
+
+#ifdef _WIN32
+TEST(HttpWindows, TlsConSchannel) {
+  // Schannel, so that the system's certificate store decides what is trusted, for tiles,
+  // search and update alike (all of them go through this libcurl).
+  const curl_version_info_data* v = curl_version_info(CURLVERSION_NOW);
+  ASSERT_NE(v->ssl_version, nullptr);
+  EXPECT_EQ(std::string(v->ssl_version).rfind("Schannel", 0), 0u) << v->ssl_version;
+}
+#endif
 
 TEST(Codifica, ComponentiDiUnaQuery) {
   struct Caso {

@@ -207,8 +207,12 @@ TEST_F(Servizio, TlsVerificato) {
   parametri.file_ca = prova::certificati_prova().ca;
   auto e = cerca("x");
   ASSERT_EQ(voci(e).size(), 1u) << errore(e);
+#ifndef _WIN32
+  // Without the test CA the certificate is not trusted. (Not on Windows: under Wine an
+  // unknown CA passes Schannel's check of the system store, so it would prove nothing.)
   parametri.file_ca.reset();
   EXPECT_EQ(errore(cerca("x")).rfind("Ricerca non riuscita: ", 0), 0u);
+#endif
 }
 
 // ---- starting searches and taking their results ----

@@ -11,6 +11,8 @@
 #endif
 
 #include <openssl/bio.h>
+#include <openssl/bn.h>
+#include <openssl/ecdsa.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
@@ -97,6 +99,21 @@ struct Certificato {
   Certificato& operator=(const Certificato&) = delete;
 };
 
+bool firma_piena(const Certificato& c) {
+  const ASN1_BIT_STRING* firma = nullptr;
+  const X509_ALGOR* algoritmo = nullptr;
+  X509_get0_signature(&firma, &algoritmo, c.p);
+  const unsigned char* p = firma->data;
+  ECDSA_SIG* e = d2i_ECDSA_SIG(nullptr, &p, firma->length);
+  if (!e) fallito("d2i_ECDSA_SIG");
+  const BIGNUM* r = nullptr;
+  const BIGNUM* s = nullptr;
+  ECDSA_SIG_get0(e, &r, &s);
+  const bool piena = BN_num_bytes(r) == 32 && BN_num_bytes(s) == 32;
+  ECDSA_SIG_free(e);
+  return piena;
+}
+
 // Fills `c` for `chiave` and signs it: by `firmatario` with `chiave_firma`, or by itself
 // when `firmatario` is null.
 void firma(Certificato& c, const Chiave& chiave, const char* nome, const Certificato* firmatario,
@@ -119,7 +136,14 @@ void firma(Certificato& c, const Chiave& chiave, const char* nome, const Certifi
     X509_add_ext(c.p, e, -1);
     X509_EXTENSION_free(e);
   }
-  if (!X509_sign(c.p, chiave_firma.p, EVP_sha256())) fallito("X509_sign");
+  // Wine's check of a certificate chain rejects an ECDSA signature whose r or s is shorter
+  // than the curve's 32 bytes (one signature in about 64): such a signature is made again,
+  // so that the tests do not fail at random there.
+  for (int tentativo = 0; tentativo < 100; ++tentativo) {
+    if (!X509_sign(c.p, chiave_firma.p, EVP_sha256())) fallito("X509_sign");
+    if (firma_piena(c)) return;
+  }
+  fallito("a signature with 32-byte r and s");
 }
 
 // The PEM text through a memory BIO, so that the file is written with the tests' own

@@ -14,7 +14,9 @@ using prova::CartellaProva;
 
 TEST(CacheDisco, ScriveERileggeConValidatori) {
   CartellaProva d;
-  CacheDisco c(d.percorso() / "tiles");
+  // Accents in the folder's name: wide names on Windows all the way down.
+  const std::filesystem::path cartella = d.percorso() / std::filesystem::path(u8"tile à ł Ω");
+  CacheDisco c(cartella);
   const std::string url = "https://example.test/1.0.0/x/default/current/3857/5/16/11.jpeg";
   EXPECT_FALSE(c.leggi(url).has_value());
   VoceCache v{{1, 2, 3, 0, 255}, "\"abc\"", "Wed, 21 Oct 2015 07:28:00 GMT", 1'700'000'123, 3600};
@@ -30,8 +32,8 @@ TEST(CacheDisco, ScriveERileggeConValidatori) {
   // The file name comes from the hash alone; no text of the URL reaches the disk's names.
   const auto p = c.percorso(url);
   EXPECT_EQ(p.filename().string(), sha256_esadecimale(url) + ".tile");
-  EXPECT_EQ(p.parent_path().parent_path(), d.percorso() / "tiles");
-  EXPECT_EQ(c.percorso("https://x/../../etc/passwd").parent_path().parent_path(), d.percorso() / "tiles");
+  EXPECT_EQ(p.parent_path().parent_path(), cartella);
+  EXPECT_EQ(c.percorso("https://x/../../etc/passwd").parent_path().parent_path(), cartella);
   EXPECT_EQ(sha256_esadecimale("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 
   // Replacing leaves no temporary file behind.
@@ -97,9 +99,11 @@ TEST(CacheDisco, FileRovinatoOAltruiENonTrovato) {
   EXPECT_FALSE(c.leggi(b).has_value());
   c.rimuovi(a);
   EXPECT_FALSE(std::filesystem::exists(pa));
+#ifndef _WIN32
   // A FIFO where a tile should be is a miss at once, not a fetch thread blocked for good.
   ASSERT_EQ(::mkfifo(pa.c_str(), 0600), 0);
   EXPECT_FALSE(c.leggi(a).has_value());
+#endif
 }
 
 TEST(CacheDisco, DiscoInutilizzabileNonFallisceMaiForte) {
