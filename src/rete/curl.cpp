@@ -19,6 +19,11 @@ void imposta_handle(CURL* c, const ImpostazioniHandle& i) {
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   if (i.file_ca) {
     curl_easy_setopt(c, CURLOPT_CAINFO, i.file_ca);
+#ifdef _WIN32
+    // A private CA's certificates name no revocation server, and Schannel would refuse
+    // every one of them for an unknown revocation status; a known revocation still counts.
+    curl_easy_setopt(c, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));
+#endif
   } else {
 #ifdef _WIN32
     curl_easy_setopt(c, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
