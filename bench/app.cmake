@@ -2,7 +2,7 @@
 # the real program's start-up to its first frame under a private X server.
 ml_bench(bench_app_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/frame.cpp DEPS ml_test_ui)
 target_include_directories(bench_app_frame PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-ml_bench(bench_app_avvio SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/avvio.cpp DEPS X11)
+ml_bench(bench_app_avvio SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/avvio.cpp DEPS X11 ml_piattaforma)
 target_include_directories(bench_app_avvio PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src
   ${PROJECT_BINARY_DIR}/src/generato)
 add_dependencies(bench_app_avvio vadora-lavori)

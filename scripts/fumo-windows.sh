@@ -9,7 +9,10 @@ cd "$(dirname "$0")/.."
 RADICE=$PWD
 EXE=$RADICE/build-windows/src/vadora-lavori.exe
 [ -f "$EXE" ] || { echo "fumo-windows: $EXE not built" >&2; exit 1; }
-TITOLO=$'Mappa lavori Vadora  \xC2\xB7  v1.3.2'
+# The version as the project sets it, the one place it is written.
+versione=$(sed -n 's/^project([^ ]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$versione" ] || { echo "fumo-windows: no project version in CMakeLists.txt" >&2; exit 1; }
+TITOLO="Mappa lavori Vadora  "$'\xC2\xB7'"  v$versione"
 
 lavoro=$(mktemp -d "${TMPDIR:-/tmp}/ml-fumo-XXXXXX")
 xvfb=""

@@ -14,23 +14,19 @@
 #include "interfaccia/versione.h"
 #include "piattaforma/canale.h"
 #include "piattaforma/file.h"
+#include "piattaforma/processi.h"
 #include "piattaforma/servizi_ui.h"
 #include "rete/http.h"
 
 namespace aggiornamenti {
 
-// The release asset that is this program, and what marks a file as one.
-#ifdef _WIN32
-inline constexpr std::string_view NOME_ESEGUIBILE = "vadora-lavori.exe";
-inline constexpr std::string_view NOME_SHA256 = "vadora-lavori.exe.sha256";
-inline constexpr std::string_view FIRMA_ESEGUIBILE = "MZ";
-inline constexpr const char* TESTO_NON_ESEGUIBILE = "Il file scaricato non è un eseguibile Windows";
-#else
-inline constexpr std::string_view NOME_ESEGUIBILE = "vadora-lavori";
-inline constexpr std::string_view NOME_SHA256 = "vadora-lavori.sha256";
-inline constexpr std::string_view FIRMA_ESEGUIBILE = "\x7f" "ELF";
-inline constexpr const char* TESTO_NON_ESEGUIBILE = "Il file scaricato non è un eseguibile Linux";
-#endif
+// The release asset that is this program on this system, its checksum's, and the text for a
+// download that is no executable of this system.
+inline const std::string NOME_ESEGUIBILE = "vadora-lavori" + std::string(piattaforma::ESTENSIONE_ESEGUIBILE);
+inline const std::string NOME_SHA256 = NOME_ESEGUIBILE + ".sha256";
+using piattaforma::FIRMA_ESEGUIBILE;
+inline const std::string TESTO_NON_ESEGUIBILE =
+    "Il file scaricato non è un eseguibile " + std::string(piattaforma::NOME_SISTEMA);
 
 inline constexpr std::uint64_t LIMITE_RELEASE = 5u * 1024u * 1024u;
 inline constexpr std::uint64_t LIMITE_SHA256 = 10u * 1024u * 1024u;

@@ -80,7 +80,7 @@ MessaggioAggiornamento controlla_release(std::string_view repository, const Para
     if (!sha && uguale_ascii_senza_maiuscole(a.name, NOME_SHA256)) sha = &a;
   }
   if (!eseguibile)
-    return errore("La release " + rel.tag_name + " non contiene «" + std::string(NOME_ESEGUIBILE) + "»");
+    return errore("La release " + rel.tag_name + " non contiene «" + NOME_ESEGUIBILE + "»");
 
   InfoRelease info;
   std::string_view tag = rel.tag_name;

@@ -3,11 +3,24 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "piattaforma/file.h"
 
 namespace piattaforma {
+
+// What an executable file of this system is: the ending of its name (".exe" on Windows,
+// nothing on Linux), its first bytes ("MZ", "\x7fELF") and the system's name for messages.
+#ifdef _WIN32
+inline constexpr std::string_view ESTENSIONE_ESEGUIBILE = ".exe";
+inline constexpr std::string_view FIRMA_ESEGUIBILE = "MZ";
+inline constexpr std::string_view NOME_SISTEMA = "Windows";
+#else
+inline constexpr std::string_view ESTENSIONE_ESEGUIBILE = "";
+inline constexpr std::string_view FIRMA_ESEGUIBILE = "\x7f" "ELF";
+inline constexpr std::string_view NOME_SISTEMA = "Linux";
+#endif
 
 // Full path of the running executable; empty when it cannot be found.
 std::optional<std::filesystem::path> percorso_eseguibile();

@@ -10,6 +10,7 @@
 #include "app/aggiornamento.h"
 #include "app/ambiente_app.h"
 #include "app/applicazione.h"
+#include "support/avvio_registrato.h"
 #include "support/cartella_prova.h"
 #include "support/server_locale.h"
 #include "support/ui/driver.h"
@@ -21,7 +22,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string ESEGUIBILE = std::string("\x7f" "ELF", 4) + std::string(5000, 'n');
+const std::string ESEGUIBILE = std::string(ag::FIRMA_ESEGUIBILE) + std::string(5000, 'n');
 
 std::string sha_di(std::string_view s) {
   ag::Sha256 h;
@@ -35,9 +36,9 @@ class AppAggiornamenti : public ::testing::Test {
     srv.server().Get("/api/v1/repos/vadora/vadora-lavori/releases/latest",
                      [this](const httplib::Request&, httplib::Response& res) {
                        res.set_content(R"({"tag_name": "v1.4.0", "body": "note", "assets": [
-                         {"name": "vadora-lavori", "size": )" + std::to_string(ESEGUIBILE.size()) +
+                         {"name": ")" + ag::NOME_ESEGUIBILE + R"(", "size": )" + std::to_string(ESEGUIBILE.size()) +
                                            R"(, "browser_download_url": ")" + srv.base() + R"(/exe"},
-                         {"name": "vadora-lavori.sha256", "browser_download_url": ")" + srv.base() + R"(/exe.sha256"}]})",
+                         {"name": ")" + ag::NOME_SHA256 + R"(", "browser_download_url": ")" + srv.base() + R"(/exe.sha256"}]})",
                                        "application/json");
                      });
     srv.server().Get("/exe", [](const httplib::Request&, httplib::Response& res) {
@@ -108,8 +109,8 @@ TEST_F(AppAggiornamenti, ControlloManualeFallitoNonApre) {
 
 TEST_F(AppAggiornamenti, InstallazioneERiavvio) {
   prova::CartellaProva dir;
-  const fs::path exe = dir / "vadora-lavori";
-  prova::scrivi_file(exe, std::string("\x7f" "ELF vecchio", 11));
+  const fs::path exe = dir / ag::NOME_ESEGUIBILE;
+  prova::scrivi_file(exe, std::string(ag::FIRMA_ESEGUIBILE) + " vecchio");
   impostazioni(R"({"repo_aggiornamenti": ")" + srv.base() + R"(/vadora/vadora-lavori"})");
   auto a = costruisci(false);
   a->parametri_aggiornamento.eseguibile = [exe] { return std::optional<fs::path>(exe); };
@@ -138,11 +139,12 @@ TEST_F(AppAggiornamenti, InstallazioneERiavvio) {
   EXPECT_TRUE(fs::exists(u.file_impostazioni()));  // the view was saved all the same
 
   // A real program starts, and the window is asked to close.
-  const fs::path vero = dir / "vero";
-  fs::copy_file("/bin/true", vero);
+  const fs::path vero = dir / "vero" / ag::NOME_ESEGUIBILE;
+  prova::copia_registra_avvio(vero);
   a->memoria_mappa.stacca({46.5, 9.1});
   app::riavvia_applicazione(*a, vero);
   EXPECT_EQ(d.servizi().chiusure, 1);
+  EXPECT_TRUE(prova::attendi_avvio(vero)) << "the new version did not start";
   EXPECT_NE(prova::leggi_tutto(u.file_impostazioni()).find("\"ultima_lat\": 46.5"), std::string::npos);
 }
 

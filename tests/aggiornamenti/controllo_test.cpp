@@ -18,6 +18,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
+std::string in_maiuscole(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The asset of the other system's program, which is never this one's.
+#ifdef _WIN32
+const std::string ALTRO_SISTEMA = "vadora-lavori";
+#else
+const std::string ALTRO_SISTEMA = "vadora-lavori.exe";
+#endif
+
+// This system's asset names as a server may list them, in another ASCII case.
+const std::string ESEGUIBILE_MISTO = "Vadora-Lavori" + in_maiuscole(std::string(piattaforma::ESTENSIONE_ESEGUIBILE));
+
 std::string release_realistica(const std::string& tag, const std::string& asset_base) {
   return R"({
   "id": 42, "tag_name": ")" + tag + R"(", "target_commitish": "main", "name": "Mappa lavori )" + tag + R"(",
@@ -30,11 +46,13 @@ std::string release_realistica(const std::string& tag, const std::string& asset_
   "assets": [
     {"id": 7, "name": "LEGGIMI.txt", "size": 12, "download_count": 3, "created_at": "2026-12-01T10:00:00Z",
      "uuid": "0b1c", "browser_download_url": ")" + asset_base + R"(/leggimi"},
-    {"id": 8, "name": "Vadora-Lavori", "size": 300000, "download_count": 17, "created_at": "2026-12-01T10:00:00Z",
+    {"id": 6, "name": ")" + ALTRO_SISTEMA + R"(", "size": 5, "download_count": 3, "created_at": "2026-12-01T10:00:00Z",
+     "uuid": "0b1b", "browser_download_url": ")" + asset_base + R"(/altro"},
+    {"id": 8, "name": ")" + ESEGUIBILE_MISTO + R"(", "size": 300000, "download_count": 17, "created_at": "2026-12-01T10:00:00Z",
      "uuid": "1c2d", "browser_download_url": ")" + asset_base + R"(/eseguibile"},
-    {"id": 9, "name": "vadora-lavori", "size": 1, "download_count": 0, "created_at": "2026-12-01T10:00:00Z",
+    {"id": 9, "name": ")" + ag::NOME_ESEGUIBILE + R"(", "size": 1, "download_count": 0, "created_at": "2026-12-01T10:00:00Z",
      "uuid": "2d3e", "browser_download_url": ")" + asset_base + R"(/secondo"},
-    {"id": 10, "name": "VADORA-LAVORI.SHA256", "size": 81, "download_count": 17, "created_at": "2026-12-01T10:00:00Z",
+    {"id": 10, "name": ")" + in_maiuscole(ag::NOME_SHA256) + R"(", "size": 81, "download_count": 17, "created_at": "2026-12-01T10:00:00Z",
      "uuid": "3e4f", "browser_download_url": ")" + asset_base + R"(/eseguibile.sha256"}
   ]
 })";
@@ -121,12 +139,20 @@ TEST_F(Controllo, ReleaseNonPiuNuova) {
 }
 
 TEST_F(Controllo, SenzaEseguibileEUnErroreAncheSeVecchia) {
-  srv.corpo_release = R"({"tag_name": "v0.1", "assets": [{"name": "vadora-lavori.zip", "browser_download_url": "x"}]})";
-  EXPECT_EQ(errore_di(controlla()), "La release v0.1 non contiene «vadora-lavori»");
+#ifdef _WIN32
+  const std::string manca = "«vadora-lavori.exe»";
+#else
+  const std::string manca = "«vadora-lavori»";
+#endif
+  srv.corpo_release = R"({"tag_name": "v0.1", "assets": [{"name": ")" + ag::NOME_ESEGUIBILE +
+                      R"(.zip", "browser_download_url": "x"}, {"name": ")" + ALTRO_SISTEMA +
+                      R"(", "browser_download_url": "y"}]})";
+  EXPECT_EQ(errore_di(controlla()), "La release v0.1 non contiene " + manca);
   srv.corpo_release = R"({"tag_name": "v9"})";
-  EXPECT_EQ(errore_di(controlla()), "La release v9 non contiene «vadora-lavori»");
+  EXPECT_EQ(errore_di(controlla()), "La release v9 non contiene " + manca);
   // Without a checksum asset the release is still offered.
-  srv.corpo_release = R"({"tag_name": "v9", "assets": [{"name": "vadora-lavori", "browser_download_url": "u"}]})";
+  srv.corpo_release = R"({"tag_name": "v9", "assets": [{"name": ")" + ag::NOME_ESEGUIBILE +
+                      R"(", "browser_download_url": "u"}]})";
   auto m = controlla();
   auto* d = std::get_if<M::Disponibile>(&m.v);
   ASSERT_TRUE(d) << errore_di(m);
@@ -200,14 +226,14 @@ TEST_F(Controllo, RecordIlleggibili) {
 }
 
 TEST_F(Controllo, FormaArray) {
-  srv.corpo_release = R"(["v1.5", "note", "https://p", [["vadora-lavori", "https://dl/x", 99]]])";
+  srv.corpo_release = R"(["v1.5", "note", "https://p", [[")" + ag::NOME_ESEGUIBILE + R"(", "https://dl/x", 99]]])";
   auto m = controlla();
   auto* d = std::get_if<M::Disponibile>(&m.v);
   ASSERT_TRUE(d) << errore_di(m);
   EXPECT_EQ(d->release.pagina, "https://p");
   EXPECT_EQ(d->release.dimensione, 99u);
   srv.corpo_release = R"(["v1.5"])";
-  EXPECT_EQ(errore_di(controlla()), "La release v1.5 non contiene «vadora-lavori»");
+  EXPECT_EQ(errore_di(controlla()), "La release v1.5 non contiene «" + ag::NOME_ESEGUIBILE + "»");
 }
 
 TEST_F(Controllo, CorpoTroppoLungoONonUtf8) {

@@ -1,7 +1,6 @@
 #include "aggiornamenti/installazione.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "piattaforma/processi.h"
+#include "support/avvio_registrato.h"
 #include "support/cartella_prova.h"
 #include "support/server_locale.h"
 
@@ -56,10 +57,12 @@ TEST(ConSuffisso, AggiungeAlNomeIntero) {
   EXPECT_EQ(ag::con_suffisso("/a.b/c", ".old"), fs::path("/a.b/c.old"));
 }
 
-const std::string VECCHIO = std::string("\x7f" "ELF", 4) + " versione 1.3.2";
+// Executables of this system as the install checks them.
+const std::string FIRMA(ag::FIRMA_ESEGUIBILE);
+const std::string VECCHIO = FIRMA + " versione 1.3.2";
 
 std::string nuovo_eseguibile(std::size_t n) {
-  std::string s = std::string("\x7f" "ELF", 4);
+  std::string s = FIRMA;
   for (std::size_t i = 0; s.size() < n; ++i) s.push_back(static_cast<char>('a' + i % 26));
   return s;
 }
@@ -77,7 +80,7 @@ class BaseInstallazione : public ::testing::Test {
     s.Get(R"(/.*)", [this](const httplib::Request& r, httplib::Response& res) {
       if (r.path == "/lento") {
         res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
-          sink.write("\x7f" "ELF", 4);
+          sink.write(FIRMA.data(), FIRMA.size());
           srv.attendi_cancello();
           sink.done();
           return true;
@@ -98,7 +101,7 @@ class BaseInstallazione : public ::testing::Test {
     });
     srv.avvia();
 
-    eseguibile = dir / "vadora-lavori";
+    eseguibile = dir / ag::NOME_ESEGUIBILE;
     scrivi_file(eseguibile, VECCHIO);
     parametri.eseguibile = [this] { return std::optional<fs::path>(eseguibile); };
     parametri.scadenza_download = 5s;
@@ -154,9 +157,10 @@ TEST_F(Installazione, ScambioRiuscito) {
   EXPECT_EQ(leggi_tutto(vecchio_file()), VECCHIO);
   EXPECT_FALSE(fs::exists(nuovo_file()));
   EXPECT_EQ(progresso.load(), nuovo.size());
-  struct stat st{};
-  ASSERT_EQ(::stat(eseguibile.c_str(), &st), 0);
-  EXPECT_TRUE(st.st_mode & S_IXUSR);
+#ifndef _WIN32
+  // Windows has no execute permission to give.
+  EXPECT_NE(fs::status(eseguibile).permissions() & fs::perms::owner_exec, fs::perms::none);
+#endif
 }
 
 TEST_F(Installazione, DimensioneSconosciutaSenzaControllo) {
@@ -204,7 +208,8 @@ TEST_F(Installazione, RichiestaSenzaRispostaOConErrore) {
 TEST_F(Installazione, FileNuovoNonCreabile) {
   fs::create_directories(nuovo_file() / "dentro");
   auto r = installa();
-  EXPECT_EQ(r.errore.rfind("Non posso scrivere nella cartella dell'app (" + dir.percorso().string() + "): ", 0), 0u)
+  EXPECT_EQ(r.errore.rfind("Non posso scrivere nella cartella dell'app (" +
+                               piattaforma::testo_da_percorso(dir.percorso()) + "): ", 0), 0u)
       << r.errore;
   EXPECT_NE(r.errore.find("(os error "), std::string::npos) << r.errore;
   EXPECT_EQ(leggi_tutto(eseguibile), VECCHIO);
@@ -216,8 +221,8 @@ TEST_F(Installazione, CorpoInterrottoLasciaIlFileParziale) {
   release.url_eseguibile = srv.base() + "/lento";
   auto r = installa();
   EXPECT_EQ(r.errore.rfind("Download interrotto: ", 0), 0u) << r.errore;
-  EXPECT_EQ(leggi_tutto(nuovo_file()), std::string("\x7f" "ELF", 4));
-  EXPECT_EQ(progresso.load(), 4u);
+  EXPECT_EQ(leggi_tutto(nuovo_file()), FIRMA);
+  EXPECT_EQ(progresso.load(), FIRMA.size());
   EXPECT_EQ(leggi_tutto(eseguibile), VECCHIO);
 }
 
@@ -238,12 +243,22 @@ TEST_F(Installazione, OltreLaDimensionePubblicataSiFerma) {
 }
 
 TEST_F(Installazione, FirmaSbagliata) {
-  for (std::string contenuto : {std::string("MZ") + std::string(100, 'x'), std::string("\x7f" "EL", 3), std::string()}) {
+#ifdef _WIN32
+  const std::string altro_sistema = std::string("\x7f" "ELF", 4);
+  const char* atteso = "Il file scaricato non è un eseguibile Windows";
+#else
+  const std::string altro_sistema = "MZ";
+  const char* atteso = "Il file scaricato non è un eseguibile Linux";
+#endif
+  std::string guasta = FIRMA + std::string(100, 'x');
+  guasta[0] = 'x';
+  for (const std::string& contenuto : {altro_sistema + std::string(100, 'x'), guasta,
+                                       FIRMA.substr(0, FIRMA.size() - 1), std::string()}) {
     contenuti["/eseguibile"] = contenuto;
     contenuti["/eseguibile.sha256"] = sha_di(contenuto);
     release.dimensione = contenuto.size();
     auto r = installa();
-    EXPECT_EQ(r.errore, "Il file scaricato non è un eseguibile Linux");
+    EXPECT_EQ(r.errore, atteso);
     eseguibile_intatto();
   }
 }
@@ -323,8 +338,7 @@ TEST_F(Installazione, SecondaRinominaEFallitoAncheIlRitorno) {
   EXPECT_EQ(r.errore, "Impossibile installare la nuova versione: Access is denied. (os error 5)");
   EXPECT_EQ(leggi_tutto(eseguibile), VECCHIO);
   EXPECT_EQ(leggi_tutto(vecchio_p), VECCHIO);
-  struct stat st{};
-  ASSERT_EQ(::stat(eseguibile.c_str(), &st), 0);
+  ASSERT_TRUE(fs::is_regular_file(eseguibile));
 
   // When even the copy fails, the message says where the previous version is.
   fs::remove(vecchio_p);
@@ -334,7 +348,7 @@ TEST_F(Installazione, SecondaRinominaEFallitoAncheIlRitorno) {
   };
   r = installa();
   EXPECT_EQ(r.errore, "Impossibile installare la nuova versione: Access is denied. (os error 5). "
-                      "La versione precedente è in " + vecchio_p.string());
+                      "La versione precedente è in " + piattaforma::testo_da_percorso(vecchio_p));
   EXPECT_FALSE(fs::exists(eseguibile));
   EXPECT_EQ(leggi_tutto(vecchio_p), VECCHIO);
 }
@@ -355,6 +369,54 @@ TEST_F(Installazione, PuliziaAllAvvio) {
   EXPECT_TRUE(fs::exists(nuovo_file()));
   ag::pulisci_residui_aggiornamento(parametri);
   EXPECT_FALSE(fs::exists(nuovo_file()));
+}
+
+// The running program's own file: renamed to the .old file under the running process, the
+// new version at its name. The .old file goes at a later start, once the old process has
+// ended; while it still runs (Windows cannot remove a running executable) the clean-up
+// leaves it without an error.
+TEST_F(Installazione, SulProgrammaInEsecuzione) {
+  prova::copia_registra_avvio(eseguibile, true);
+  const std::string prima = leggi_tutto(eseguibile);
+  ASSERT_TRUE(piattaforma::avvia_processo({piattaforma::testo_da_percorso(eseguibile)}).riuscito());
+  ASSERT_TRUE(prova::attendi_avvio(eseguibile)) << "the program did not start";
+  auto r = installa();
+  ASSERT_TRUE(r.percorso) << r.errore;
+  EXPECT_EQ(leggi_tutto(eseguibile), nuovo);
+  EXPECT_EQ(leggi_tutto(vecchio_file()), prima);
+
+  ag::pulisci_residui_aggiornamento(parametri);
+  EXPECT_EQ(leggi_tutto(eseguibile), nuovo);
+#ifdef _WIN32
+  EXPECT_EQ(leggi_tutto(vecchio_file()), prima) << "the old process still runs from it";
+#endif
+  prova::lascia_andare(eseguibile);
+  for (int i = 0; i < 1000 && fs::exists(vecchio_file()); ++i) {
+    std::this_thread::sleep_for(10ms);
+    ag::pulisci_residui_aggiornamento(parametri);
+  }
+  EXPECT_FALSE(fs::exists(vecchio_file()));
+  EXPECT_EQ(leggi_tutto(eseguibile), nuovo);
+}
+
+// The new version is started by its full path, blanks and all, with no arguments.
+TEST(Riavvio, NuovaVersioneSenzaArgomenti) {
+  prova::CartellaProva dir;
+  const fs::path exe =
+      dir.percorso() / piattaforma::percorso_da_testo("Programmi con spazi, virgole e città") / ag::NOME_ESEGUIBILE;
+  prova::copia_registra_avvio(exe);
+  ASSERT_TRUE(ag::avvia_nuova_versione(exe).riuscito());
+  const auto avvio = prova::attendi_avvio(exe);
+  ASSERT_TRUE(avvio) << "the new version did not start";
+  ASSERT_FALSE(avvio->empty());
+  EXPECT_EQ(avvio->front(), "0") << "arguments given";
+#ifdef _WIN32
+  // The whole command line is the quoted path.
+  ASSERT_EQ(avvio->size(), 2u);
+  EXPECT_EQ(avvio->back(), "riga: \"" + piattaforma::testo_da_percorso(exe) + "\"");
+#else
+  EXPECT_EQ(avvio->size(), 1u);
+#endif
 }
 
 // An https repository: the downloads and their redirects must stay on https.

@@ -31,13 +31,16 @@ aggiornamenti::InfoRelease release() {
   return r;
 }
 
+// The executable the tests' installs would replace.
+std::string vecchio() { return std::string(aggiornamenti::FIRMA_ESEGUIBILE) + " vecchio"; }
+
 class FinestraAggiornamenti : public ::testing::Test {
  protected:
   void SetUp() override {
     app_ = d_.nuova_app();
     app_->impostazioni_aperte = false;
-    const fs::path exe = dir_.percorso() / "vadora-lavori";
-    prova::scrivi_file(exe, "\x7f" "ELF vecchio");
+    const fs::path exe = dir_.percorso() / aggiornamenti::NOME_ESEGUIBILE;
+    prova::scrivi_file(exe, vecchio());
     app_->parametri_aggiornamento.eseguibile = [exe] { return std::optional<fs::path>(exe); };
     d_.frame();
   }
@@ -106,7 +109,7 @@ TEST_F(FinestraAggiornamenti, AggiornaOraFinisceInFallitoEOkLoChiude) {
   EXPECT_TRUE(app_->aggiornamento.e<S::Nessuno>());
   EXPECT_FALSE(app_->aggiornamento_aperto);
   // The executable is untouched.
-  EXPECT_EQ(prova::leggi_tutto(dir_.percorso() / "vadora-lavori"), std::string("\x7f" "ELF vecchio"));
+  EXPECT_EQ(prova::leggi_tutto(dir_.percorso() / aggiornamenti::NOME_ESEGUIBILE), vecchio());
 }
 
 TEST_F(FinestraAggiornamenti, ScaricamentoBottoneGrigio) {
@@ -132,7 +135,7 @@ TEST_F(FinestraAggiornamenti, StatoSenzaDialogoSiChiudeSubito) {
 }
 
 TEST_F(FinestraAggiornamenti, RiavvioNonRiuscitoLasciaLaFinestraAperta) {
-  app_->aggiornamento.v = S::Installato{dir_.percorso() / "manca" / "vadora-lavori"};
+  app_->aggiornamento.v = S::Installato{dir_.percorso() / "manca" / aggiornamenti::NOME_ESEGUIBILE};
   app_->aggiornamento_aperto = true;
   d_.frames(3);
   ASSERT_TRUE(d_.clicca("Riavvia ora"));

@@ -1,5 +1,5 @@
 #pragma once
-// A user of their own for each test: HOME and the XDG folders in a fresh temporary folder,
+// A user of their own for each test: the known folders in a fresh temporary folder,
 // so that the settings and the data file the application reads and writes are the test's.
 #include <cstdlib>
 #include <filesystem>
@@ -16,17 +16,14 @@ class UtenteProva {
   UtenteProva() {
     std::filesystem::create_directories(radice_ / "config");
     std::filesystem::create_directories(radice_ / "cache");
+    // The known folders through the platform layer's own switch (Windows takes them from the
+    // user's profile and ignores HOME); HOME and the XDG variables for what reads them itself.
+    piattaforma::sostituisci_cartelle_note(radice_ / "config", radice_ / "cache");
     imposta("HOME", radice_);
     imposta("XDG_CONFIG_HOME", radice_ / "config");
     imposta("XDG_CACHE_HOME", radice_ / "cache");
-#ifdef _WIN32
-    // Windows takes the known folders from the user's profile, not from HOME.
-    piattaforma::sostituisci_cartelle_note(radice_ / "config", radice_ / "cache");
-#endif
   }
-#ifdef _WIN32
   ~UtenteProva() { piattaforma::ripristina_cartelle_note(); }
-#endif
   UtenteProva(const UtenteProva&) = delete;
   UtenteProva& operator=(const UtenteProva&) = delete;
 

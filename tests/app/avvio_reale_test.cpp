@@ -1,6 +1,11 @@
 // The real program in a real window under a private X server.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// The real window here is X11 under a private X server: nothing of it is the Windows program.
+TEST(AvvioReale, SoloSuLinux) { GTEST_SKIP() << "the Linux program started under Xvfb and its X11 window checked; the .exe starts in scripts/fumo-windows.sh"; }
+#else
+
 #include <fstream>
 
 #include "app/prova_reale.h"
@@ -159,3 +164,5 @@ TEST(AvvioReale, SenzaServerGraficoEsceConUnoEdErrore) {
   EXPECT_FALSE(prova::leggi_tutto(errori).empty()) << "the reason goes to standard error";
   EXPECT_FALSE(std::filesystem::exists(u.file_impostazioni())) << "no window, no exit hook";
 }
+
+#endif  // _WIN32

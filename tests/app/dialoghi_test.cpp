@@ -14,6 +14,7 @@
 #include "model/impostazioni.h"
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"
+#include "support/avvio_registrato.h"
 #include "support/ui/driver.h"
 
 using namespace app;
@@ -45,6 +46,7 @@ struct Avvii {
   }
 };
 
+#ifndef _WIN32
 // PATH set to one folder for the life of the object.
 class PercorsoProgrammi {
  public:
@@ -60,6 +62,7 @@ class PercorsoProgrammi {
  private:
   std::optional<std::string> prima_;
 };
+#endif
 
 class Dialoghi : public ::testing::Test {
  protected:
@@ -293,17 +296,22 @@ TEST(ApriCartella, UnFileNonEUnaCartella) {
   EXPECT_EQ(apri_cartella(testo + "/manca"), piattaforma::Esito::errore("Cartella non trovata:\n" + testo + "/manca"));
   EXPECT_TRUE(avvii.chiamate.empty());
   // The file manager is there but does not start: the system's reason.
+#ifndef _WIN32
   const fs::path programmi = u.radice() / "bin";
   fs::create_directories(programmi);
   prova::scrivi_file(programmi / "xdg-open", "#!/bin/sh\n");
   fs::permissions(programmi / "xdg-open", fs::perms::owner_all);
   const PercorsoProgrammi path(programmi);
+#endif
   avvii.esito = "No such file or directory (os error 2)";
   EXPECT_EQ(apri_cartella(piattaforma::testo_da_percorso(u.radice())),
             piattaforma::Esito::errore("Impossibile aprire la cartella: No such file or directory (os error 2)"));
 }
 
 TEST(ApriCartella, SenzaXdgOpenLoNomina) {
+#ifdef _WIN32
+  GTEST_SKIP() << "xdg-open looked up in PATH: Windows starts explorer.exe by its full path";
+#else
   UtenteProva u;
   fs::create_directories(u.radice() / "vuota");
   const PercorsoProgrammi path(u.radice() / "vuota");
@@ -312,6 +320,41 @@ TEST(ApriCartella, SenzaXdgOpenLoNomina) {
   EXPECT_EQ(apri_cartella(piattaforma::testo_da_percorso(u.radice())),
             piattaforma::Esito::errore("Impossibile aprire la cartella: xdg-open non trovato"));
   imposta_avvio_processo([](const std::vector<std::string>&) { return piattaforma::Esito{}; });
+#endif
+}
+
+// The file manager gets the folder as its one argument, blanks, commas and all (explorer
+// reads an unquoted comma as the end of a switch): the platform's real process start, with
+// a program that records what it got in place of the file manager.
+TEST(ApriCartella, LaCartellaEIlSoloArgomento) {
+  UtenteProva u;
+  const fs::path cartella = u.radice() / piattaforma::percorso_da_testo("Lavori, 2024; via Roma = 3, città");
+  fs::create_directories(cartella);
+  const fs::path registra = u.radice() / "bin" / ("gestore" + std::string(piattaforma::ESTENSIONE_ESEGUIBILE));
+  prova::copia_registra_avvio(registra);
+  std::vector<std::string> chiesto;
+  imposta_avvio_processo([&](const std::vector<std::string>& a) {
+    chiesto = a;
+    std::vector<std::string> b = a;
+    b.at(0) = piattaforma::testo_da_percorso(registra);
+    return piattaforma::avvia_processo(b);
+  });
+  const std::string testo = piattaforma::testo_da_percorso(cartella);
+  EXPECT_EQ(apri_cartella(testo), piattaforma::Esito{});
+  imposta_avvio_processo([](const std::vector<std::string>&) { return piattaforma::Esito{}; });
+  EXPECT_EQ(chiesto, (std::vector<std::string>{piattaforma::gestore_file(), testo}));
+  const auto avvio = prova::attendi_avvio(registra);
+  ASSERT_TRUE(avvio) << "not started";
+  ASSERT_GE(avvio->size(), 2u);
+  EXPECT_EQ((*avvio)[0], "1");
+  EXPECT_EQ((*avvio)[1], testo);
+#ifdef _WIN32
+  // The folder in quotes at the end of the command line.
+  ASSERT_EQ(avvio->size(), 3u);
+  const std::string coda = " \"" + testo + "\"";
+  const std::string& riga = (*avvio)[2];
+  EXPECT_TRUE(riga.size() > coda.size() && riga.compare(riga.size() - coda.size(), coda.size(), coda) == 0) << riga;
+#endif
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // server: what arrives after the first frame reaches the screen with no input at all.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// The real window here is X11 under a private X server: nothing of it is the Windows program.
+TEST(FinestraReale, SoloSuLinux) { GTEST_SKIP() << "the application in an X11 window under Xvfb, its pixels read through X; the .exe starts in scripts/fumo-windows.sh"; }
+#else
+
 #include <fstream>
 
 #include "support/immagini_prova.h"
@@ -172,3 +177,5 @@ TEST(FinestraReale, UnTileArrivatoDopoIlPrimoFrameAppareSenzaInput) {
 }
 
 }  // namespace
+
+#endif  // _WIN32

@@ -574,9 +574,10 @@ TEST_F(ModuloTest, ScegliImmagineSenzaCartellaPercorsoAssoluto) {
   EXPECT_EQ(m().lavoro.immagine, "/foto/casa.jpg");
 
   // With a folder, the picture is stored relative to it.
-  servizi.risposte_dialoghi.push_back((dir / "foto" / "fronte.png").string());
+  servizi.risposte_dialoghi.push_back(piattaforma::testo_da_percorso(dir / "foto" / "fronte.png"));
   ASSERT_TRUE(clicca("Scegli\u2026"));
-  EXPECT_EQ(m().lavoro.immagine, "foto/fronte.png");
+  // The chosen path's own separators ("\\" on Windows).
+  EXPECT_EQ(m().lavoro.immagine, piattaforma::testo_da_percorso(fs::path("foto") / "fronte.png"));
 }
 
 TEST_F(ModuloTest, ApriLaCartellaOMostraLErroreNelModulo) {

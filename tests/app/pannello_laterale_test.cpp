@@ -215,7 +215,7 @@ TEST_F(Pannello, LegendaLungaScorreIlPiedeResta) {
   }
   ++app_->revisione_archivio;
   d_.frames(2);
-  const auto piede = d_.trova_testo("Mappa lavori Vadora · versione 1.3.2");
+  const auto piede = d_.trova_testo(std::string("Mappa lavori Vadora · versione ") + app::VERSIONE);
   ASSERT_TRUE(piede) << dump();
   EXPECT_LE(piede->pos.y + piede->dimensione_area.y, 800.0f);
   EXPECT_GE(piede->clip_max.y, piede->pos.y + piede->dimensione_area.y);

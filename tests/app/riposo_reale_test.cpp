@@ -2,6 +2,11 @@
 // and what a covering window hid is drawn again when it goes.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// The real window here is X11 under a private X server: nothing of it is the Windows program.
+TEST(RiposoReale, SoloSuLinux) { GTEST_SKIP() << "the Linux program under Xvfb, its presented frames counted through X Damage; the .exe starts in scripts/fumo-windows.sh"; }
+#else
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -112,3 +117,5 @@ TEST(RiposoReale, FinestraIntoccataNonPresentaFrameEUnaScopertaSiRidisegna) {
   EXPECT_EQ(esito & 16, 0) << "what the covering window hid was not drawn again";
   EXPECT_TRUE(reale.esce_con_zero(pid)) << "after the close request";
 }
+
+#endif  // _WIN32
