@@ -42,7 +42,7 @@ class Frames {
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(1280, 820);
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    app::applica_aspetto();
+    interfaccia::applica_aspetto();
   }
   ~Frames() { ImGui::DestroyContext(ctx_); }
   void scena(std::function<void()> f) { scena_ = std::move(f); }

@@ -15,7 +15,7 @@ int main() {
     std::fprintf(stderr, "Xvfb did not start\n");
     return 1;
   }
-  const std::string titolo = std::string("Mappa lavori Vadora  \xC2\xB7  v") + app::VERSIONE;
+  const std::string titolo = std::string("Mappa lavori Vadora  \xC2\xB7  v") + interfaccia::VERSIONE;
   std::vector<double> tempi;
   for (int i = 0; i < 5; ++i) {
     prova_app::UtenteProva u;

@@ -17,7 +17,7 @@ int main() {
   for (int i = 0; i < 5; ++i) {
     ImFontAtlas a;
     const auto t0 = std::chrono::steady_clock::now();
-    app::carica_font(a, 1.0f);
+    interfaccia::carica_font(a, 1.0f);
     unsigned char* px = nullptr;
     a.GetTexDataAsRGBA32(&px, &w, &h);
     const auto t1 = std::chrono::steady_clock::now();
@@ -31,19 +31,20 @@ int main() {
   // letters: more than the program's own texts need.
   {
     ImFontAtlas a;
-    app::carica_font(a, 1.0f);
+    interfaccia::carica_font(a, 1.0f);
     const auto t0 = std::chrono::steady_clock::now();
-    for (float d : app::DIMENSIONI_TESTO)
+    for (float d : interfaccia::DIMENSIONI_TESTO)
       for (bool g : {false, true}) {
-        app::FontTesto* f = app::font_karla(d, g);
+        interfaccia::FontTesto* f = interfaccia::font_karla(d, g);
         for (char32_t c = 0x20; c < 0x7F; ++c) f->glifo(c);
         for (char32_t c : std::u32string_view(U"àèéìòùÀÈÉÌÒÙ«»·–…°")) f->glifo(c);
       }
     const auto t1 = std::chrono::steady_clock::now();
-    std::printf("font_glyphs_ascii_all_faces: %zu glyphs\n", app::glifi_rasterizzati());
-    std::printf("font_glyph_area_used_pct: %.1f %%\n", 100.0 * app::riempimento_glifi());
+    std::printf("font_glyphs_ascii_all_faces: %zu glyphs\n", interfaccia::glifi_rasterizzati());
+    std::printf("font_glyph_area_used_pct: %.1f %%\n", 100.0 * interfaccia::riempimento_glifi());
     std::printf("font_glyph_raster_us: %.1f us\n",
-                std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(app::glifi_rasterizzati()));
+                std::chrono::duration<double, std::micro>(t1 - t0).count() /
+                    static_cast<double>(interfaccia::glifi_rasterizzati()));
   }
   return 0;
 }

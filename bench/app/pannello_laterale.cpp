@@ -51,7 +51,7 @@ void cifre_frame(std::size_t n) {
   d.registra(false);
   app->archivio.lavori = lavori_finti(n);
   ++app->revisione_archivio;
-  std::vector<app::AzioneUi> azioni;
+  std::vector<interfaccia::AzioneUi> azioni;
   d.scena([&] {
     ImGui::SetNextWindowPos(ImVec2(990, 40));
     ImGui::SetNextWindowSize(ImVec2(290, 780));

@@ -122,7 +122,7 @@ struct Figure {
 int misura(const std::string& display, pid_t pid, bool pan, bool idle, int fd) {
   Display* d = XOpenDisplay(display.c_str());
   if (!d) return 1;
-  const std::string titolo = std::string("Mappa lavori Vadora  \xC2\xB7  v") + app::VERSIONE;
+  const std::string titolo = std::string("Mappa lavori Vadora  \xC2\xB7  v") + interfaccia::VERSIONE;
   Window w = 0;
   const auto fine = prova_xvfb::Orologio::now() + 120s;
   while (!w && prova_xvfb::Orologio::now() < fine) {

@@ -41,7 +41,7 @@ struct ParametriAggiornamento {
   std::uint64_t limite_senza_dimensione = 512ull * 1024u * 1024u;
   std::optional<std::string> file_ca;
   // What a release is compared with: the running program's version.
-  std::string versione_installata = app::VERSIONE;
+  std::string versione_installata = interfaccia::VERSIONE;
   // The running executable's path; empty: ask the system.
   std::function<std::optional<std::filesystem::path>()> eseguibile;
   // The swap's file operations; empty: the system's.

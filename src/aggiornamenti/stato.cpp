@@ -5,7 +5,7 @@ namespace aggiornamenti {
 
 rete::Opzioni agente_http(std::chrono::milliseconds scadenza) {
   rete::Opzioni o;
-  o.agente_utente = app::AGENTE_UTENTE;
+  o.agente_utente = interfaccia::AGENTE_UTENTE;
   o.scadenza = scadenza;
   return o;
 }

@@ -20,39 +20,42 @@
 namespace aggiornamenti {
 namespace {
 
-using app::testo_karla;
+using interfaccia::testo_karla;
 
 constexpr float L = LARGHEZZA_DIALOGO_AGGIORNAMENTO;
 
-void titolo(const std::string& t) { app::etichetta(testo_karla(t, app::ruolo::TITOLO, app::NERO).con_larghezza(L)); }
+void titolo(const std::string& t) {
+  interfaccia::etichetta(testo_karla(t, interfaccia::ruolo::TITOLO, interfaccia::NERO).con_larghezza(L));
+}
 
 // A label in the body text style, wrapped at `larghezza`, in `colore`.
-void corpo(std::string_view t, ImU32 colore = app::NERO, float larghezza = L) {
-  app::etichetta(testo_karla(t, app::ruolo::CORPO, colore).con_larghezza(larghezza));
+void corpo(std::string_view t, ImU32 colore = interfaccia::NERO, float larghezza = L) {
+  interfaccia::etichetta(testo_karla(t, interfaccia::ruolo::CORPO, colore).con_larghezza(larghezza));
 }
 
 void spazio(float h) { ImGui::Dummy(ImVec2(0.0f, h)); }
 
-bool piu_tardi() { return app::bottone(app::testo_bottone("Più tardi")).mostra().cliccato; }
+bool piu_tardi() { return interfaccia::bottone(interfaccia::testo_bottone("Più tardi")).mostra().cliccato; }
 
 void disponibile(const InfoRelease& rel, RichiesteAggiornamento& r, piattaforma::ServiziUi* servizi) {
   titolo("\U0001F195 Versione " + rel.versione + " disponibile");
-  app::suggerimento(std::string("Versione installata: ") + app::VERSIONE);
+  interfaccia::suggerimento(std::string("Versione installata: ") + interfaccia::VERSIONE);
   if (!testo::solo_spazi(rel.descrizione)) {
     spazio(6.0f);
     // The child keeps at most 220 points and scrolls beyond them.
-    const float h = std::min(220.0f, testo_karla(rel.descrizione, app::ruolo::CORPO, app::NERO)
-                                             .con_larghezza(L - 20.0f)
-                                             .misura()
-                                             .y +
-                                         ImGui::GetStyle().WindowPadding.y * 2.0f);
+    const float h =
+        std::min(220.0f, testo_karla(rel.descrizione, interfaccia::ruolo::CORPO, interfaccia::NERO)
+                                 .con_larghezza(L - 20.0f)
+                                 .misura()
+                                 .y +
+                             ImGui::GetStyle().WindowPadding.y * 2.0f);
     ImGui::BeginChild("##note", ImVec2(L, h), false);
     note_release(rel);
     ImGui::EndChild();
   }
   if (!rel.pagina.empty()) {
-    const app::TestoKarla t =
-        testo_karla("Apri la pagina della release", app::ruolo::CORPO, app::ROSSO_ACCENTO);
+    const interfaccia::TestoKarla t =
+        testo_karla("Apri la pagina della release", interfaccia::ruolo::CORPO, interfaccia::ROSSO_ACCENTO);
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const ImVec2 m = t.misura();
     const bool clic = ImGui::InvisibleButton("Apri la pagina della release", ImVec2(std::max(m.x, 1.0f), std::max(m.y, 1.0f)));
@@ -60,13 +63,15 @@ void disponibile(const InfoRelease& rel, RichiesteAggiornamento& r, piattaforma:
     t.disegna(ImGui::GetWindowDrawList(), p);
     if (ImGui::IsItemHovered()) {
       ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-      app::linea_orizzontale(ImGui::GetWindowDrawList(), p.x, p.x + m.x, p.y + m.y, t.colore);
+      interfaccia::linea_orizzontale(ImGui::GetWindowDrawList(), p.x, p.x + m.x, p.y + m.y, t.colore);
     }
     if (clic && servizi) servizi->apri_url(rel.pagina);
   }
   if (!rel.url_sha256)
-    app::etichetta(testo_karla("\u26A0 Release senza file .sha256: il download non potrà essere verificato.", app::ruolo::CORPO, app::ARANCIO_AVVISO)
-                       .con_larghezza(L));
+    interfaccia::etichetta(
+        testo_karla("\u26A0 Release senza file .sha256: il download non potrà essere verificato.",
+                    interfaccia::ruolo::CORPO, interfaccia::ARANCIO_AVVISO)
+            .con_larghezza(L));
   spazio(8.0f);
   pulsanti_disponibile(rel, r);
 }
@@ -78,7 +83,7 @@ void scaricamento(const StatoAggiornamento::Scaricamento& s) {
   const float frazione = frazione_progresso(ricevuti, s.release.dimensione);
   {
     // The palette's accent red on the light grey of a control.
-    const app::FondoControllo fondo;
+    const interfaccia::FondoControllo fondo;
     ImGui::ProgressBar(frazione, ImVec2(L, 0.0f), testo.c_str());
   }
   if (frazione < 1.0f) {
@@ -106,16 +111,16 @@ float frazione_progresso(std::uint64_t ricevuti, std::uint64_t dimensione) {
   return std::min(1.0f, float(ricevuti) / float(dimensione));
 }
 
-void note_release(const InfoRelease& release) { corpo(release.descrizione, app::NERO, L - 20.0f); }
+void note_release(const InfoRelease& release) { corpo(release.descrizione, interfaccia::NERO, L - 20.0f); }
 
 void pulsanti_disponibile(const InfoRelease& release, RichiesteAggiornamento& r) {
-  if (app::bottone_scuro("Aggiorna ora").mostra().cliccato) r.richiesta_installazione = release;
+  if (interfaccia::bottone_scuro("Aggiorna ora").mostra().cliccato) r.richiesta_installazione = release;
   ImGui::SameLine();
   if (piu_tardi()) r.chiudi_aggiornamento = true;
 }
 
 void pulsanti_installato(const std::filesystem::path& percorso, RichiesteAggiornamento& r) {
-  if (app::bottone_scuro("Riavvia ora").mostra().cliccato) r.richiesta_riavvio = percorso;
+  if (interfaccia::bottone_scuro("Riavvia ora").mostra().cliccato) r.richiesta_riavvio = percorso;
   ImGui::SameLine();
   if (piu_tardi()) r.chiudi_aggiornamento = true;
 }
@@ -141,14 +146,14 @@ void finestra_aggiornamento(const StatoAggiornamento& stato, RichiesteAggiorname
     titolo("Aggiornamento non riuscito");
     corpo(f->testo);
     spazio(8.0f);
-    if (app::bottone_scuro("OK").mostra().cliccato) r.chiudi_aggiornamento = true;
+    if (interfaccia::bottone_scuro("OK").mostra().cliccato) r.chiudi_aggiornamento = true;
   } else {
     r.chiudi_aggiornamento = true;
   }
 }
 
 void riga_repository(std::string& repo) {
-  app::didascalia(testo_karla("Repository", app::ruolo::DIDASCALIA, app::GRIGIO));
+  interfaccia::didascalia(testo_karla("Repository", interfaccia::ruolo::DIDASCALIA, interfaccia::GRIGIO));
   ImGui::SameLine();
   ImGui::SetNextItemWidth(330.0f);
   ImGui::InputText("##repo_aggiornamenti", &repo);
@@ -156,58 +161,62 @@ void riga_repository(std::string& repo) {
 
 void riga_controlla_ora(const StatoAggiornamento& stato, bool& richiesta_controllo,
                         const piattaforma::Ridisegno& ridisegno) {
-  if (app::bottone_scuro("Controlla ora").mostra().cliccato) richiesta_controllo = true;
+  if (interfaccia::bottone_scuro("Controlla ora").mostra().cliccato) richiesta_controllo = true;
   if (stato.e<StatoAggiornamento::Controllo>()) {
     ImGui::SameLine();
-    app::spinner(ridisegno);
+    interfaccia::spinner(ridisegno);
   }
 }
 
 void sezione_aggiornamenti(const StatoAggiornamento& stato, bool aggiornamento_aperto, bool& controlla,
                            std::string& repo, bool& richiesta_controllo, const piattaforma::Ridisegno& ridisegno) {
   spazio(10.0f);
-  app::etichetta(testo_karla(std::string("Aggiornamenti · versione installata ") + app::VERSIONE, app::ruolo::INTESTAZIONE,
-                             app::ROSSO_ACCENTO));
+  interfaccia::etichetta(
+      testo_karla(std::string("Aggiornamenti · versione installata ") + interfaccia::VERSIONE,
+                  interfaccia::ruolo::INTESTAZIONE, interfaccia::ROSSO_ACCENTO));
   {
-    const app::FondoControllo fondo;
+    const interfaccia::FondoControllo fondo;
     ImGui::Checkbox("Controlla le nuove versioni all'avvio", &controlla);
   }
   riga_repository(repo);
   riga_controlla_ora(stato, richiesta_controllo, ridisegno);
   const float w = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
   if (auto* a = stato.se<StatoAggiornamento::Aggiornato>()) {
-    corpo("\u2714 Hai già l'ultima versione (pubblicata: " + a->versione + ")", app::VERDE_CONFERMA, w);
+    corpo("\u2714 Hai già l'ultima versione (pubblicata: " + a->versione + ")", interfaccia::VERDE_CONFERMA,
+          w);
   } else if (stato.e<StatoAggiornamento::NessunaRelease>()) {
-    app::etichetta_avviso(
+    interfaccia::etichetta_avviso(
         "Nessuna release pubblicata sul repository: pubblicane una con pubblica-release.ps1.");
   } else if (auto* d = stato.se<StatoAggiornamento::Disponibile>()) {
-    corpo("\U0001F195 Disponibile la versione " + d->release.versione, app::NERO, w);
+    corpo("\U0001F195 Disponibile la versione " + d->release.versione, interfaccia::NERO, w);
   } else if (auto* f = stato.se<StatoAggiornamento::Fallito>()) {
-    if (!aggiornamento_aperto) corpo(f->testo, app::ROSSO_ACCENTO, w);
+    if (!aggiornamento_aperto) corpo(f->testo, interfaccia::ROSSO_ACCENTO, w);
   }
   spazio(10.0f);
 }
 
-std::optional<app::Bottone> bottone_aggiornamento(const StatoAggiornamento& stato) {
+std::optional<interfaccia::Bottone> bottone_aggiornamento(const StatoAggiornamento& stato) {
   if (auto* d = stato.se<StatoAggiornamento::Disponibile>()) {
-    app::Bottone b = app::bottone(testo_karla("Aggiorna a " + d->release.versione, app::ruolo::BOTTONE_SCURO, app::BIANCO));
+    interfaccia::Bottone b = interfaccia::bottone(testo_karla(
+        "Aggiorna a " + d->release.versione, interfaccia::ruolo::BOTTONE_SCURO, interfaccia::BIANCO));
     b.ha_riempimento = true;
-    b.riempimento = app::ROSSO_ACCENTO;
+    b.riempimento = interfaccia::ROSSO_ACCENTO;
     b.ha_bordo = true;
-    b.bordo = app::ROSSO_ACCENTO;
+    b.bordo = interfaccia::ROSSO_ACCENTO;
     return b;
   }
   if (stato.e<StatoAggiornamento::Scaricamento>() || stato.e<StatoAggiornamento::Installato>())
-    return app::bottone(app::testo_bottone("Aggiornamento…"));
+    return interfaccia::bottone(interfaccia::testo_bottone("Aggiornamento…"));
   return std::nullopt;
 }
 
-ImVec2 misura_bottone(const app::Bottone& b) {
+ImVec2 misura_bottone(const interfaccia::Bottone& b) {
   // As the button lays itself out: 12 by 5 points around its text, at least a control high.
   const ImVec2 t = b.testo.misura();
-  return ImVec2(std::max(t.x + 24.0f, b.dimensione_min.x), std::max({t.y + 10.0f, app::ALTEZZA_CONTROLLO, b.dimensione_min.y}));
+  return ImVec2(std::max(t.x + 24.0f, b.dimensione_min.x),
+                std::max({t.y + 10.0f, interfaccia::ALTEZZA_CONTROLLO, b.dimensione_min.y}));
 }
 
-bool mostra_bottone_aggiornamento(const app::Bottone& b) { return b.mostra().cliccato; }
+bool mostra_bottone_aggiornamento(const interfaccia::Bottone& b) { return b.mostra().cliccato; }
 
 }  // namespace aggiornamenti

@@ -44,10 +44,10 @@ void riga_controlla_ora(const StatoAggiornamento& stato, bool& richiesta_control
 
 // The top bar's update button for the state, or nothing; its click sets
 // `aggiornamento_aperto`. The caller measures it to place it.
-std::optional<app::Bottone> bottone_aggiornamento(const StatoAggiornamento& stato);
+std::optional<interfaccia::Bottone> bottone_aggiornamento(const StatoAggiornamento& stato);
 // Its size on screen.
-ImVec2 misura_bottone(const app::Bottone& b);
+ImVec2 misura_bottone(const interfaccia::Bottone& b);
 // Draws it at the cursor; true when clicked.
-bool mostra_bottone_aggiornamento(const app::Bottone& b);
+bool mostra_bottone_aggiornamento(const interfaccia::Bottone& b);
 
 }  // namespace aggiornamenti

@@ -22,9 +22,9 @@ ImVec2 misura_mostrata(int w, int h, ImVec2 massimo) {
 
 void riga_carico_anteprima(const piattaforma::Ridisegno& ridisegno) {
   ImGui::BeginGroup();
-  app::spinner(ridisegno);
+  interfaccia::spinner(ridisegno);
   ImGui::SameLine();
-  app::suggerimento_str("Carico anteprima…");
+  interfaccia::suggerimento_str("Carico anteprima…");
   ImGui::EndGroup();
 }
 
@@ -40,9 +40,9 @@ void anteprima_modulo(CacheAnteprime& cache, const std::optional<std::string>& s
                       const piattaforma::Ridisegno& ridisegno) {
   if (!sorgente) return;
   const StatoAnteprima s = richiedi_anteprima(cache, *sorgente, ridisegno);
-  if (s.e<StatoAnteprima::Caricamento>()) app::spinner(ridisegno);
+  if (s.e<StatoAnteprima::Caricamento>()) interfaccia::spinner(ridisegno);
   else if (const auto* p = s.se<StatoAnteprima::Pronta>()) immagine(*p, MASSIMO_MODULO);
-  else app::suggerimento_str("Nessuna immagine");
+  else interfaccia::suggerimento_str("Nessuna immagine");
 }
 
 void anteprima_tooltip(CacheAnteprime& cache, std::string_view archivio_base, const model::Lavoro& lavoro,

@@ -22,6 +22,8 @@
 #include "testo/utf8.h"
 
 namespace app {
+
+using interfaccia::AzioneUi;
 namespace {
 
 constexpr auto INTERVALLO_CONTROLLO = std::chrono::seconds(5);
@@ -74,7 +76,7 @@ bool chiudi_popup(const Applicazione& app) {
 
 void tasto_esc(Applicazione& app) {
   if (!ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return;
-  app.posizionamento.tag = ModoPosizionamento::Nessuno;
+  app.posizionamento.tag = interfaccia::ModoPosizionamento::Nessuno;
   // The hits go; the marker stays.
   app.risultati.clear();
 }
@@ -99,7 +101,7 @@ float pannello_superiore(Applicazione& app, const CorpiPannelli& corpi, const Im
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(18.0f, 10.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-  ImGui::PushStyleColor(ImGuiCol_WindowBg, BIANCO);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, interfaccia::BIANCO);
   ImGui::Begin(ID_SUPERIORE, nullptr, FLAG_PANNELLO | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoScrollbar);
   ImGui::PopStyleColor();
   ImGui::PopStyleVar(3);
@@ -126,7 +128,7 @@ float pannello_laterale_finestra(std::vector<AzioneUi>& azioni, Applicazione& ap
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(30.0f, 0.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-  ImGui::PushStyleColor(ImGuiCol_WindowBg, BIANCO);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, interfaccia::BIANCO);
   // The body fits the panel (its list scrolls by itself): the panel itself never scrolls.
   ImGui::Begin(ID_LATERALE, nullptr, FLAG_PANNELLO | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
   ImGui::PopStyleColor();
@@ -170,7 +172,7 @@ void pannello_centrale(std::vector<AzioneUi>& azioni, Applicazione& app, const C
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
-  ImGui::PushStyleColor(ImGuiCol_WindowBg, FONDO_MAPPA);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, interfaccia::FONDO_MAPPA);
   ImGui::Begin(ID_CENTRALE, nullptr, FLAG_PANNELLO | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
   ImGui::PopStyleColor();
   ImGui::PopStyleVar(3);
@@ -186,10 +188,10 @@ double zoom_iniziale(double z) {
 
 std::string titolo_finestra(const std::string& titolo) {
   std::string_view t = testo::rifila(titolo);
-  if (t.empty()) t = NOME_APPLICAZIONE;
+  if (t.empty()) t = interfaccia::NOME_APPLICAZIONE;
   std::string out(t);
   out += "  \xC2\xB7  v";  // two blanks, a middle dot, two blanks
-  out += VERSIONE;
+  out += interfaccia::VERSIONE;
   return out;
 }
 
@@ -200,10 +202,10 @@ std::unique_ptr<Applicazione> nuova_app(const ContestoApp& c) {
 
   // Fonts (a context that shares an atlas with them already has them).
   ImGuiIO& io = ImGui::GetIO();
-  if (!font_caricati(*io.Fonts)) carica_font(*io.Fonts, c.densita);
+  if (!interfaccia::font_caricati(*io.Fonts)) interfaccia::carica_font(*io.Fonts, c.densita);
   // Light theme whatever the system's, the light visuals, text styles and spacing.
-  applica_aspetto();
-  installa_ombre(ImGui::GetCurrentContext());
+  interfaccia::applica_aspetto();
+  interfaccia::installa_ombre(ImGui::GetCurrentContext());
   // Settings, with the one-time migration from the legacy folder.
   std::optional<std::string> impostazioni_perse;
   app->impostazioni = model::carica_impostazioni(&impostazioni_perse);
@@ -300,8 +302,8 @@ void salva_vista_mappa(Applicazione& app) {
 void salva_all_uscita(Applicazione& app) { salva_vista_mappa(app); }
 
 void cambia_densita(Applicazione&, float densita) {
-  carica_font(*ImGui::GetIO().Fonts, densita);
-  applica_aspetto();
+  interfaccia::carica_font(*ImGui::GetIO().Fonts, densita);
+  interfaccia::applica_aspetto();
 }
 
 }  // namespace app

@@ -43,7 +43,7 @@ struct Applicazione : model::StatoDati {
   std::string filtro;
   std::set<std::uint64_t> categorie_nascoste;
   std::optional<std::uint64_t> selezione;
-  ModoPosizionamento posizionamento;
+  interfaccia::ModoPosizionamento posizionamento;
   std::optional<mappa_widget::Posizione> posizione_menu;
   std::optional<std::uint64_t> da_eliminare;
   std::optional<std::vector<model::Categoria>> categorie_in_modifica;
@@ -101,8 +101,8 @@ void aggiorna_frame(Applicazione& app);
 // The bodies of the three panels; the frame uses the program's own unless told otherwise.
 struct CorpiPannelli {
   std::function<void(Applicazione&)> superiore;
-  std::function<void(std::vector<AzioneUi>&, Applicazione&)> laterale;
-  std::function<void(std::vector<AzioneUi>&, Applicazione&)> centrale;
+  std::function<void(std::vector<interfaccia::AzioneUi>&, Applicazione&)> laterale;
+  std::function<void(std::vector<interfaccia::AzioneUi>&, Applicazione&)> centrale;
 };
 CorpiPannelli corpi_del_programma();
 void aggiorna_frame(Applicazione& app, const CorpiPannelli& corpi);
@@ -115,8 +115,8 @@ std::string indirizzo_del_segnaposto(const std::string& etichetta, mappa_widget:
                                      mappa_widget::Posizione punto);
 
 // Applies the actions in order.
-void applica_azioni(Applicazione& app, const std::vector<AzioneUi>& azioni);
-void applica_azione(Applicazione& app, const AzioneUi& azione);
+void applica_azioni(Applicazione& app, const std::vector<interfaccia::AzioneUi>& azioni);
+void applica_azione(Applicazione& app, const interfaccia::AzioneUi& azione);
 
 // The map view into the settings, and the settings to their file; a failure becomes the
 // message of the main window.

@@ -9,6 +9,8 @@
 #include "testo/utf8.h"
 
 namespace app {
+
+using interfaccia::AzioneUi;
 namespace {
 
 model::Lavoro* trova_lavoro(Applicazione& app, std::uint64_t id) {
@@ -39,7 +41,7 @@ void apri_cartella_di(Applicazione& app, std::uint64_t id) {
 }
 
 void pin_posizionato(Applicazione& app, std::uint64_t id, mappa_widget::Posizione p) {
-  app.posizionamento.tag = ModoPosizionamento::Nessuno;
+  app.posizionamento.tag = interfaccia::ModoPosizionamento::Nessuno;
   // Reloads first when another program changed the file, then moves the PIN (when the
   // job is still there) and writes the archive in any case.
   model::salva_con_ricarica(app, [&](model::Archivio& a) {
@@ -100,7 +102,7 @@ void applica_azione(Applicazione& app, const AzioneUi& a) {
       app.da_eliminare = a.id;
       break;
     case AzioneUi::SpostaPin:
-      app.posizionamento = ModoPosizionamento::sposta_pin(a.id);
+      app.posizionamento = interfaccia::ModoPosizionamento::sposta_pin(a.id);
       break;
     case AzioneUi::PinPosizionato:
       pin_posizionato(app, a.id, a.punto);

@@ -15,6 +15,8 @@
 
 namespace app {
 
+using interfaccia::TestoKarla;
+
 namespace {
 
 // Right-to-left placement on one row: each item goes to the left of the previous one,
@@ -52,7 +54,9 @@ class DaDestra {
   ImVec2 inizio_;
 };
 
-TestoKarla testo_didascalia(const char* t) { return testo_karla(t, ruolo::DIDASCALIA, GRIGIO); }
+TestoKarla testo_didascalia(const char* t) {
+  return interfaccia::testo_karla(t, interfaccia::ruolo::DIDASCALIA, interfaccia::GRIGIO);
+}
 
 // A checkbox whose caption is laid out by the text helper and is part of its target.
 void casella(const TestoKarla& t, bool& valore) {
@@ -73,8 +77,11 @@ void casella(const TestoKarla& t, bool& valore) {
   }
   const ImRect box(p, ImVec2(p.x + quadro, p.y + quadro));
   ImGui::RenderNavHighlight(bb, id);
-  ImGui::RenderFrame(box.Min, box.Max, tenuto && sopra ? BIANCO : sopra ? FONDO_SOPRA : FONDO_RIPOSO, true,
-                     st.FrameRounding);
+  ImGui::RenderFrame(box.Min, box.Max,
+                     tenuto && sopra ? interfaccia::BIANCO
+                     : sopra         ? interfaccia::FONDO_SOPRA
+                                     : interfaccia::FONDO_RIPOSO,
+                     true, st.FrameRounding);
   if (valore) {
     const float pad = std::max(1.0f, std::floor(quadro / 6.0f));
     ImGui::RenderCheckMark(w->DrawList, ImVec2(p.x + pad, p.y + pad), ImGui::GetColorU32(ImGuiCol_CheckMark),
@@ -113,10 +120,10 @@ float comandi(Applicazione& app, bool disegna) {
 
   // Settings.
   {
-    const TestoKarla t = testo_bottone("Impostazioni");
+    const TestoKarla t = interfaccia::testo_bottone("Impostazioni");
     const ImVec2 m = t.misura();
     riga.prossimo(ImVec2(m.x + st.FramePadding.x * 2.0f, std::max(m.y + st.FramePadding.y * 2.0f, ImGui::GetFrameHeight())));
-    if (disegna && bottone(t).mostra().cliccato) app.impostazioni_aperte = true;
+    if (disegna && interfaccia::bottone(t).mostra().cliccato) app.impostazioni_aperte = true;
   }
   // Update, while one is known.
   if (const auto b = aggiornamenti::bottone_aggiornamento(app.aggiornamento)) {
@@ -145,7 +152,7 @@ float comandi(Applicazione& app, bool disegna) {
       ImGui::SetNextItemWidth(210.0f);
       bool aperto = false;
       {
-        const FondoControllo fondo;
+        const interfaccia::FondoControllo fondo;
         aperto = ImGui::BeginCombo("##sfondo", etichetta_sfondo(app.impostazioni.sfondo));
       }
       if (aperto) {
@@ -159,7 +166,7 @@ float comandi(Applicazione& app, bool disegna) {
     const TestoKarla t = testo_didascalia("Mappa");
     riga.passo();
     riga.prossimo(t.misura());
-    if (disegna) etichetta(t);
+    if (disegna) interfaccia::etichetta(t);
   }
   const float sinistra = riga.sinistra();
   riga.chiudi();

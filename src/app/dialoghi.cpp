@@ -14,6 +14,12 @@
 #include "piattaforma/processi.h"
 
 namespace app {
+
+using interfaccia::bottone_scuro;
+using interfaccia::etichetta;
+using interfaccia::NERO;
+using interfaccia::testo_karla;
+namespace ruolo = interfaccia::ruolo;
 namespace {
 
 AvvioProcesso& avvio() {
@@ -58,8 +64,8 @@ bool invio_premuto() {
          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
 }
 
-Bottone bottone_chiaro(const char* testo) {
-  return bottone(testo_bottone(testo));
+interfaccia::Bottone bottone_chiaro(const char* testo) {
+  return interfaccia::bottone(interfaccia::testo_bottone(testo));
 }
 
 }  // namespace
@@ -151,7 +157,7 @@ void pulsanti_cartella_mancante(const DialogoMessaggio& m, std::optional<std::st
 
 void dialogo_cartella_mancante(const DialogoMessaggio& m, std::optional<std::string>& da_creare,
                                bool& chiudi) {
-  TestoKarla t = testo_karla(m.testo, ruolo::CORPO, NERO);
+  interfaccia::TestoKarla t = testo_karla(m.testo, ruolo::CORPO, NERO);
   t.larghezza_max = LARGHEZZA_MESSAGGIO;
   const ImVec2 inizio = ImGui::GetCursorPos();
   etichetta(t);

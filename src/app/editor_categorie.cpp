@@ -75,12 +75,12 @@ void riga_categoria(model::Categoria& c, std::size_t i, std::size_t n, Richieste
   ImGui::TableSetColumnIndex(2);
   {
     centra_nella_riga(alto, h_controllo);
-    campo_colore("colore", c.colore);
+    interfaccia::campo_colore("colore", c.colore);
   }
 
   ImGui::TableSetColumnIndex(3);
   centra_nella_riga(alto, h_controllo);
-  campo_simbolo(c.simbolo, "sim_cat_" + std::to_string(i));
+  interfaccia::campo_simbolo(c.simbolo, "sim_cat_" + std::to_string(i));
 
   ImGui::TableSetColumnIndex(4);
   centra_nella_riga(alto, ImGui::GetFontSize());
@@ -88,7 +88,7 @@ void riga_categoria(model::Categoria& c, std::size_t i, std::size_t n, Richieste
   ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;
   if (i > 0) {
     if (ImGui::SmallButton("\u2B06")) r.sposta_su = i;
-    testo_al_passaggio("Sposta su");
+    interfaccia::testo_al_passaggio("Sposta su");
   } else if (n > 1) {
     // The first row has no arrow: its 🗑 stays in the column of the others.
     ImGui::Dummy(ImVec2(ImGui::CalcTextSize("\u2B06").x + 2.0f * ImGui::GetStyle().FramePadding.x,
@@ -97,7 +97,7 @@ void riga_categoria(model::Categoria& c, std::size_t i, std::size_t n, Richieste
   if (n > 1) {
     ImGui::SameLine();
     if (ImGui::SmallButton("\U0001F5D1")) r.elimina = i;
-    testo_al_passaggio("Elimina categoria");
+    interfaccia::testo_al_passaggio("Elimina categoria");
   }
   ImGui::PopID();
 }
@@ -169,7 +169,7 @@ void editor_categorie(Applicazione& app) {
 
   bool salva = false;
   bool annulla = false;
-  if (bottone_testo("+ Aggiungi categoria").cliccato) {
+  if (interfaccia::bottone_testo("+ Aggiungi categoria").cliccato) {
     model::Categoria c;
     c.id = id_nuova_categoria(copia, app.archivio.categorie);
     c.nome = "Nuova categoria";
@@ -179,16 +179,16 @@ void editor_categorie(Applicazione& app) {
   }
   const bool diversa = !categorie_uguali(copia, app.archivio.categorie);
   ImGui::SameLine();
-  Bottone salva_b = bottone_scuro("Salva categorie");
+  interfaccia::Bottone salva_b = interfaccia::bottone_scuro("Salva categorie");
   salva_b.abilitato = diversa;
   if (salva_b.mostra().cliccato) salva = true;
   if (diversa) {
     ImGui::SameLine();
-    if (bottone_testo("Annulla modifiche").cliccato) annulla = true;
+    if (interfaccia::bottone_testo("Annulla modifiche").cliccato) annulla = true;
   }
   if (eliminata) app.avviso_categorie_eliminate = true;
   if (app.avviso_categorie_eliminate)
-    suggerimento_str("I PIN delle categorie eliminate passano alla prima categoria.");
+    interfaccia::suggerimento_str("I PIN delle categorie eliminate passano alla prima categoria.");
 
   if (salva) {
     salva_categorie(app, model::clona_categorie(copia));

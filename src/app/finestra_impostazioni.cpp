@@ -22,12 +22,21 @@
 
 namespace app {
 
+using interfaccia::bottone_testo;
+using interfaccia::suggerimento_str;
+using interfaccia::testo_karla;
+namespace ruolo = interfaccia::ruolo;
+
 namespace {
 
 const piattaforma::FiltroFile FILTRO_JSON{"JSON", {"json"}};
 
-void intestazione(const char* testo) { etichetta(testo_karla(testo, ruolo::INTESTAZIONE, ROSSO_ACCENTO)); }
-void etichetta_griglia(const char* testo) { didascalia(testo_karla(testo, ruolo::DIDASCALIA, GRIGIO)); }
+void intestazione(const char* testo) {
+  interfaccia::etichetta(testo_karla(testo, ruolo::INTESTAZIONE, interfaccia::ROSSO_ACCENTO));
+}
+void etichetta_griglia(const char* testo) {
+  interfaccia::didascalia(testo_karla(testo, ruolo::DIDASCALIA, interfaccia::GRIGIO));
+}
 void spazio(float h) { ImGui::Dummy(ImVec2(0.0f, h)); }
 
 void riga_titoli(Applicazione& app) {
@@ -84,12 +93,12 @@ void contenuto(Applicazione& app, RichiesteImpostazioni& r) {
   suggerimento_str("Le cartelle dei lavori dentro questa cartella vengono salvate come percorsi relativi.");
   riga_archivio(app);
   if (archivio_irraggiungibile(app.impostazioni.archivio_base))
-    etichetta_avviso("\u26A0 Cartella non raggiungibile");
+    interfaccia::etichetta_avviso("\u26A0 Cartella non raggiungibile");
 
   spazio(10.0f);
   intestazione("File dati dei PIN");
   suggerimento_str("Mettilo su un disco di rete per condividere i PIN con i colleghi.");
-  etichetta(testo_karla(app.impostazioni.file_dati, ruolo::PICCOLO, NERO));
+  interfaccia::etichetta(testo_karla(app.impostazioni.file_dati, ruolo::PICCOLO, interfaccia::NERO));
   riga_file_dati(app, r);
 
   spazio(10.0f);
@@ -99,9 +108,9 @@ void contenuto(Applicazione& app, RichiesteImpostazioni& r) {
 
   sezione_aggiornamenti(app, r);
 
-  suggerimento("Cache mappe: " + piattaforma::testo_da_percorso(model::cartella_cache_tiles()));
+  interfaccia::suggerimento("Cache mappe: " + piattaforma::testo_da_percorso(model::cartella_cache_tiles()));
   spazio(6.0f);
-  if (bottone_scuro("Chiudi").mostra().cliccato) app.impostazioni_aperte = false;
+  if (interfaccia::bottone_scuro("Chiudi").mostra().cliccato) app.impostazioni_aperte = false;
 }
 
 }  // namespace
@@ -121,7 +130,7 @@ RichiesteImpostazioni finestra_impostazioni(Applicazione& app) {
   const bool visibile = ImGui::Begin("###impostazioni", &r.finestra_impostazioni_aperta,
                                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                                          ImGuiWindowFlags_NoSavedSettings);
-  titolo_finestra_karla("Impostazioni");
+  interfaccia::titolo_finestra_karla("Impostazioni");
   if (visibile) contenuto(app, r);
   ImGui::End();
   return r;

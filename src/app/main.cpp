@@ -23,7 +23,7 @@ piattaforma::Esito avvio() {
 
 int main() {
   if (const piattaforma::Esito e = avvio(); e.fallito()) {
-    piattaforma::finestra::segnala_errore_avvio(app::NOME_APPLICAZIONE, e.messaggio());
+    piattaforma::finestra::segnala_errore_avvio(interfaccia::NOME_APPLICAZIONE, e.messaggio());
     return 1;
   }
   return 0;

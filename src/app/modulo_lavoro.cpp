@@ -32,6 +32,14 @@
 
 namespace app {
 
+using interfaccia::bottone_testo;
+using interfaccia::FondoControllo;
+using interfaccia::Risposta;
+using interfaccia::testo_al_passaggio;
+using interfaccia::testo_karla;
+using interfaccia::TestoKarla;
+namespace ruolo = interfaccia::ruolo;
+
 namespace {
 
 constexpr const char* NOME_MANCANTE = "Inserisci il nome del lavoro.";
@@ -71,7 +79,7 @@ ImU32 opaco(const C& c) {
 
 // Caption of a grid row, level with the text of the row's first control.
 void etichetta_riga(const char* testo) {
-  didascalia(testo_karla(testo, ruolo::DIDASCALIA, GRIGIO));
+  interfaccia::didascalia(testo_karla(testo, ruolo::DIDASCALIA, interfaccia::GRIGIO));
 }
 
 piattaforma::Ridisegno ridisegno_di(const Applicazione& app) {
@@ -83,7 +91,7 @@ void riga_indirizzo(ModuloLavoro& m, const DatiModulo& d, RichiesteModulo& r) {
   ImGui::InputText("##indirizzo", &m.lavoro.indirizzo);
   ImGui::SameLine();
   if (d.ricerca_in_corso) {
-    app::spinner(d.ridisegno);
+    interfaccia::spinner(d.ridisegno);
     return;
   }
   const Risposta t = bottone_testo("Trova");
@@ -106,9 +114,10 @@ void riga_stato_cartella(const Applicazione& app, const ModuloLavoro& m) {
   const StatoCartella s = stato_cartella(app, m.lavoro.cartella);
   const std::string testo = (s.esiste ? "\u2714 " : "\u26A0 ") + s.percorso;
   // A long path is cut so that the form keeps its width; the whole of it on hover.
-  TestoKarla t = testo_karla(testo, ruolo::CORPO, s.esiste ? VERDE_CONFERMA : ARANCIO_AVVISO);
-  t.testo = taglia_riga(t, LARGHEZZA_STATO_CARTELLA);
-  const Risposta r = etichetta(t);
+  TestoKarla t =
+      testo_karla(testo, ruolo::CORPO, s.esiste ? interfaccia::VERDE_CONFERMA : interfaccia::ARANCIO_AVVISO);
+  t.testo = interfaccia::taglia_riga(t, LARGHEZZA_STATO_CARTELLA);
+  const Risposta r = interfaccia::etichetta(t);
   if (r.passato && t.testo != testo) testo_al_passaggio(s.percorso);
 }
 
@@ -168,7 +177,7 @@ void colore_proprio(ModuloLavoro& m, const model::Categoria& cat) {
   }
   if (!m.lavoro.colore) return;
   ImGui::SameLine();
-  campo_colore("colore_proprio", *m.lavoro.colore);
+  interfaccia::campo_colore("colore_proprio", *m.lavoro.colore);
 }
 
 void simbolo_proprio(ModuloLavoro& m, const model::Categoria& cat) {
@@ -186,7 +195,7 @@ void simbolo_proprio(ModuloLavoro& m, const model::Categoria& cat) {
   }
   if (!m.lavoro.simbolo) return;
   ImGui::SameLine();
-  campo_simbolo(*m.lavoro.simbolo, "simbolo_lavoro");
+  interfaccia::campo_simbolo(*m.lavoro.simbolo, "simbolo_lavoro");
 }
 
 void anteprima_pin(ModuloLavoro& m, const DatiModulo& d) {
@@ -239,7 +248,8 @@ void campo_note(ModuloLavoro& m) {
   ImGui::PopStyleColor();
   if (m.lavoro.note.empty()) return;
   const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-  TestoKarla t = testo_karla(m.lavoro.note, ruolo::CORPO, NERO).con_larghezza(dim.x - 2.0f * st.FramePadding.x);
+  TestoKarla t = testo_karla(m.lavoro.note, ruolo::CORPO, interfaccia::NERO)
+                     .con_larghezza(dim.x - 2.0f * st.FramePadding.x);
   t.con_righe(std::max(1, static_cast<int>((dim.y - 2.0f * st.FramePadding.y) / t.dimensione)));
   ImDrawList* dl = ImGui::GetWindowDrawList();
   dl->PushClipRect(a, b, true);
@@ -284,7 +294,8 @@ void campi_modulo(const Applicazione& app, ModuloLavoro& m, const DatiModulo& d,
     anteprima_lavoro(m, d, r);
     riga("Posizione");
     // Plain text on the row: level with its caption as a field would be.
-    didascalia(testo_karla(testo_posizione(m.lavoro.lat, m.lavoro.lon), ruolo::SUGGERIMENTO, GRIGIO));
+    interfaccia::didascalia(
+        testo_karla(testo_posizione(m.lavoro.lat, m.lavoro.lon), ruolo::SUGGERIMENTO, interfaccia::GRIGIO));
     ImGui::EndTable();
   }
   ImGui::PopStyleVar();
@@ -347,7 +358,7 @@ void immagine_scelta(Applicazione& app, model::Lavoro& l, const std::string& sce
 }
 
 void nuovo_lavoro_in(Applicazione& app, double lat, double lon, std::string indirizzo) {
-  app.posizionamento.tag = ModoPosizionamento::Nessuno;
+  app.posizionamento.tag = interfaccia::ModoPosizionamento::Nessuno;
   app.modulo.reset();
   ModuloLavoro m;
   m.lavoro.indirizzo = std::move(indirizzo);
@@ -377,12 +388,12 @@ RichiesteModulo finestra_lavoro(const Applicazione& app, ModuloLavoro& m, const 
       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
           ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
   ImGui::PopStyleVar();
-  titolo_finestra_karla(m.nuovo ? "Nuovo lavoro" : "Modifica lavoro");
+  interfaccia::titolo_finestra_karla(m.nuovo ? "Nuovo lavoro" : "Modifica lavoro");
   if (visibile) {
     campi_modulo(app, m, d, r);
-    if (m.errore) etichetta(testo_karla(*m.errore, ruolo::CORPO, ROSSO_ERRORE));
+    if (m.errore) interfaccia::etichetta(testo_karla(*m.errore, ruolo::CORPO, interfaccia::ROSSO_ERRORE));
     ImGui::Separator();
-    if (bottone_scuro("Salva").mostra().cliccato) r.richiesta_salva = true;
+    if (interfaccia::bottone_scuro("Salva").mostra().cliccato) r.richiesta_salva = true;
     ImGui::SameLine();
     if (bottone_testo("Annulla").cliccato) r.richiesta_annulla = true;
   }

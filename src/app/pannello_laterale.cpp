@@ -23,6 +23,18 @@
 
 namespace app {
 
+using interfaccia::AzioneUi;
+using interfaccia::etichetta;
+using interfaccia::GRIGIO;
+using interfaccia::larghezza_riga;
+using interfaccia::ModoPosizionamento;
+using interfaccia::NERO;
+using interfaccia::Risposta;
+using interfaccia::taglia_riga;
+using interfaccia::testo_karla;
+using interfaccia::TestoKarla;
+namespace ruolo = interfaccia::ruolo;
+
 namespace {
 
 constexpr const char* SUGG_POSIZIONA =
@@ -41,8 +53,8 @@ void spazio(float s) { ImGui::SetCursorPosY(ImGui::GetCursorPosY() + s); }
 
 void separatore() {
   ImGuiWindow* win = ImGui::GetCurrentWindow();
-  linea_orizzontale(win->DrawList, win->Pos.x, win->Pos.x + win->Size.x, win->DC.CursorPos.y + 6.0f,
-                    GRIGIO_CHIARO);
+  interfaccia::linea_orizzontale(win->DrawList, win->Pos.x, win->Pos.x + win->Size.x,
+                                 win->DC.CursorPos.y + 6.0f, interfaccia::GRIGIO_CHIARO);
   spazio(13.0f);
 }
 
@@ -78,7 +90,7 @@ Risposta area_cliccabile(const char* id, const std::string& etichetta, ImVec2 di
   IMGUI_TEST_ENGINE_ITEM_INFO(gid, etichetta.c_str(), g.LastItemData.StatusFlags);
   (void)g;
   (void)etichetta;
-  return risposta_di(gid, bb, passato, premuto, cliccato);
+  return interfaccia::risposta_di(gid, bb, passato, premuto, cliccato);
 }
 
 void mano_e_suggerimento(const char* testo) {
@@ -88,8 +100,8 @@ void mano_e_suggerimento(const char* testo) {
 
 void pulsante_posizionamento(Applicazione& app, float w) {
   const bool nuovo = app.posizionamento.tag == ModoPosizionamento::NuovoLavoro;
-  Bottone b = nuovo ? bottone(testo_bottone("Annulla posizionamento"))
-                    : bottone_scuro("+ Nuovo PIN");
+  interfaccia::Bottone b = nuovo ? interfaccia::bottone(interfaccia::testo_bottone("Annulla posizionamento"))
+                                 : interfaccia::bottone_scuro("+ Nuovo PIN");
   b.dimensione_min = ImVec2(w, 30.0f);
   // A narrow panel cuts the text, not the button: it never reaches past the panel.
   const std::string id = b.testo.testo;
@@ -127,10 +139,10 @@ void legenda(Applicazione& app, const ElencoLavori& elenco, float w) {
     const float mezzo = (r.min.y + r.max.y) * 0.5f;
     const ImVec2 q0(r.min.x, mezzo - 4.0f), q1(r.min.x + 8.0f, mezzo + 4.0f);
     if (nascosta)
-      contorno(dl, q0, q1, colore_di(c.colore));
+      interfaccia::contorno(dl, q0, q1, colore_di(c.colore));
     else
-      riempi(dl, q0, q1, colore_di(c.colore));
-    const ImU32 col = (!nascosta || r.passato) ? NERO : GRIGIO_RIGHE;
+      interfaccia::riempi(dl, q0, q1, colore_di(c.colore));
+    const ImU32 col = (!nascosta || r.passato) ? NERO : interfaccia::GRIGIO_RIGHE;
     // A long name is cut with "…" so that the count stays in the panel.
     TestoKarla t = testo_karla(testo, nascosta ? ruolo::LEGENDA_NASCOSTA : ruolo::LEGENDA, col);
     const float w_testo = std::max(w - 16.0f, 0.0f);
@@ -164,7 +176,7 @@ void pulsante_ricarica(Applicazione& app, ImVec2 min, ImVec2 max) {
   // Where the whole text has no room beside the heading, the sign alone.
   if (t.misura().x + 8.0f > max.x - min.x) t.testo = "\xE2\x9F\xB3";
   const ImVec2 dim = t.misura();
-  ImGui::SetCursorScreenPos(ImVec2(max.x - dim.x, alto_centrato(t, (min.y + max.y) * 0.5f)));
+  ImGui::SetCursorScreenPos(ImVec2(max.x - dim.x, interfaccia::alto_centrato(t, (min.y + max.y) * 0.5f)));
   const Risposta r = area_cliccabile("##ricarica", t.testo, dim);
   t.disegna(ImGui::GetWindowDrawList(), r.min);
   if (r.passato) mano_e_suggerimento("Ricarica dal file e le anteprime");
@@ -176,15 +188,16 @@ void pulsante_ricarica(Applicazione& app, ImVec2 min, ImVec2 max) {
 
 void intestazione_lista(Applicazione& app, float w) {
   const ImVec2 inizio = ImGui::GetCursorScreenPos();
-  const float alto = std::max(ALTEZZA_CONTROLLO, ImGui::GetStyle().FramePadding.y * 2);
+  const float alto = std::max(interfaccia::ALTEZZA_CONTROLLO, ImGui::GetStyle().FramePadding.y * 2);
   char buf[48];
   std::snprintf(buf, sizeof buf, "Lavori (%zu)", app.archivio.lavori.size());
-  TestoKarla t = testo_karla(buf, ruolo::INTESTAZIONE, ROSSO_ACCENTO);
+  TestoKarla t = testo_karla(buf, ruolo::INTESTAZIONE, interfaccia::ROSSO_ACCENTO);
   // The heading and the reload sign share the row; in a narrow panel the heading is cut.
   const TestoKarla segno = testo_karla("\xE2\x9F\xB3", ruolo::DIDASCALIA, GRIGIO);
   t.testo = taglia_riga(t, std::max(w - segno.misura().x - 8.0f, 0.0f));
   const ImVec2 dim = t.misura();
-  t.disegna(ImGui::GetWindowDrawList(), ImVec2(inizio.x, alto_centrato(t, inizio.y + alto * 0.5f)));
+  t.disegna(ImGui::GetWindowDrawList(),
+            ImVec2(inizio.x, interfaccia::alto_centrato(t, inizio.y + alto * 0.5f)));
   pulsante_ricarica(app, ImVec2(inizio.x + dim.x, inizio.y), ImVec2(inizio.x + w, inizio.y + alto));
   ImGui::SetCursorScreenPos(inizio);
   ImGui::Dummy(ImVec2(w, alto));
@@ -280,9 +293,10 @@ void righe_lista(const ElencoLavori& elenco, Applicazione& app, std::vector<Azio
     const Risposta r = area_cliccabile(
         "##lavoro", titolo, ImVec2(w, con_cliente ? ALTEZZA_RIGA_CLIENTE : ALTEZZA_RIGA),
         ImGuiButtonFlags_PressedOnClickRelease | ImGuiButtonFlags_PressedOnDoubleClick);
-    const ImU32 col = (selezionato || r.passato) ? NERO : GRIGIO_RIGHE;
+    const ImU32 col = (selezionato || r.passato) ? NERO : interfaccia::GRIGIO_RIGHE;
     const model::Colore quadro = l.colore ? *l.colore : model::categoria_di(app.archivio, l).colore;
-    riempi(dl, ImVec2(r.min.x, r.min.y + 5.0f), ImVec2(r.min.x + 8.0f, r.min.y + 13.0f), colore_di(quadro));
+    interfaccia::riempi(dl, ImVec2(r.min.x, r.min.y + 5.0f), ImVec2(r.min.x + 8.0f, r.min.y + 13.0f),
+                        colore_di(quadro));
     TestoKarla t = testo_karla(titolo, selezionato ? ruolo::RIGA_SELEZIONATA : ruolo::RIGA, col);
     t.testo = taglia_riga(t, w_testo);
     t.disegna(dl, ImVec2(r.min.x + 16.0f, r.min.y + 2.0f));
@@ -301,11 +315,11 @@ void righe_lista(const ElencoLavori& elenco, Applicazione& app, std::vector<Azio
     }
     bool menu = false;
     {
-      const MargineMenu margine;
+      const interfaccia::MargineMenu margine;
       menu = ImGui::BeginPopupContextItem("##menu");
     }
     if (menu) {
-      menu_lavoro(l.id, azioni);
+      interfaccia::menu_lavoro(l.id, azioni);
       ImGui::EndPopup();
     }
     ImGui::PopID();
@@ -349,8 +363,8 @@ void pannello_laterale(std::vector<AzioneUi>& azioni, Applicazione& app) {
   separatore();
   const std::string_view titolo = testo::rifila(app.impostazioni.titolo);
   const std::string piede =
-      std::string(titolo.empty() ? std::string_view(NOME_APPLICAZIONE) : titolo) + " \xC2\xB7 versione " +
-      VERSIONE;
+      std::string(titolo.empty() ? std::string_view(interfaccia::NOME_APPLICAZIONE) : titolo) +
+      " \xC2\xB7 versione " + interfaccia::VERSIONE;
   TestoKarla t_piede = testo_karla(piede, ruolo::PIEDE, GRIGIO);
   t_piede.testo = taglia_riga(t_piede, w);
   etichetta(t_piede);

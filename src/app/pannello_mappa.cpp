@@ -14,13 +14,13 @@
 namespace app {
 
 // The panel's own fill (rgb(238,238,236)) is drawn by the frame; the map goes on top.
-void pannello_mappa(std::vector<AzioneUi>& azioni, Applicazione& app) {
+void pannello_mappa(std::vector<interfaccia::AzioneUi>& azioni, Applicazione& app) {
   // The background on screen and its attribution.
   const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(app.impostazioni.sfondo),
                                               mappa::ATTRIBUZIONI.size() - 1);
   const mappa::AttribuzioneSfondo& attribuzione = mappa::ATTRIBUZIONI[i];
   // What the overlay reads of the application, taken before the map moves it.
-  const ModoPosizionamento posizionamento = app.posizionamento;
+  const interfaccia::ModoPosizionamento posizionamento = app.posizionamento;
   const std::optional<std::uint64_t> selezione = app.selezione;
   const bool mostra_etichette = app.impostazioni.mostra_etichette;
   // The visible jobs by the job list's rule, in archive order, as references.
@@ -54,7 +54,8 @@ void pannello_mappa(std::vector<AzioneUi>& azioni, Applicazione& app) {
   in.link_attribuzione = attribuzione.link;
   in.servizi = app.servizi;
   in.cache = &app.cache_overlay;
-  const std::vector<AzioneUi> nuove = mappa::disegna_mappa(ImGui::GetWindowDrawList(), m.risposta, m.proiettore, in);
+  const std::vector<interfaccia::AzioneUi> nuove =
+      mappa::disegna_mappa(ImGui::GetWindowDrawList(), m.risposta, m.proiettore, in);
   // After the actions already pushed by the other panels, in their order.
   azioni.insert(azioni.end(), nuove.begin(), nuove.end());
 }

@@ -7,5 +7,5 @@
 namespace app {
 struct Applicazione;
 
-void pannello_mappa(std::vector<AzioneUi>& azioni, Applicazione& app);
+void pannello_mappa(std::vector<interfaccia::AzioneUi>& azioni, Applicazione& app);
 }  // namespace app

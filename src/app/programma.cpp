@@ -25,8 +25,8 @@ class ClienteApp : public piattaforma::finestra::Cliente {
 
 piattaforma::finestra::Opzioni opzioni_finestra() {
   piattaforma::finestra::Opzioni o;
-  o.nome_applicazione = CLASSE_FINESTRA;
-  o.titolo = NOME_APPLICAZIONE;
+  o.nome_applicazione = interfaccia::CLASSE_FINESTRA;
+  o.titolo = interfaccia::NOME_APPLICAZIONE;
   o.larghezza = LARGHEZZA_FINESTRA;
   o.altezza = ALTEZZA_FINESTRA;
   o.larghezza_min = LARGHEZZA_FINESTRA_MIN;

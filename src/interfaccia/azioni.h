@@ -6,7 +6,7 @@
 
 #include "mappa/widget/memoria.h"
 
-namespace app {
+namespace interfaccia {
 
 struct AzioneUi {
   enum Tipo : std::uint8_t {
@@ -50,4 +50,4 @@ struct ModoPosizionamento {
   bool operator==(const ModoPosizionamento&) const = default;
 };
 
-}  // namespace app
+}  // namespace interfaccia

@@ -11,7 +11,7 @@
 #include "interfaccia/stile.h"
 #include "interfaccia/testo.h"
 
-namespace app {
+namespace interfaccia {
 
 namespace {
 
@@ -93,4 +93,4 @@ bool campo_colore(const char* id, ColoreRgb& colore) {
   return cambiato;
 }
 
-}  // namespace app
+}  // namespace interfaccia

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace interfaccia {
 
 using ColoreRgb = std::array<std::uint8_t, 3>;
 
@@ -17,4 +17,4 @@ std::string testo_rgb(const ColoreRgb& c);
 // this frame.
 bool campo_colore(const char* id, ColoreRgb& colore);
 
-}  // namespace app
+}  // namespace interfaccia

@@ -12,7 +12,7 @@
 #include "interfaccia/testo.h"
 #include "testo/utf8.h"
 
-namespace app {
+namespace interfaccia {
 
 namespace {
 
@@ -152,4 +152,4 @@ bool campo_simbolo(std::string& simbolo, std::string_view sale) {
   return cambiato;
 }
 
-}  // namespace app
+}  // namespace interfaccia

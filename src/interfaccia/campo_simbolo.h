@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace interfaccia {
 
 inline constexpr std::size_t MAX_CARATTERI_SIMBOLO = 3;
 
@@ -36,4 +36,4 @@ void testo_al_passaggio(std::string_view testo);
 // "sim_cat_0", ...). Returns true when the text changed in this frame.
 bool campo_simbolo(std::string& simbolo, std::string_view sale);
 
-}  // namespace app
+}  // namespace interfaccia

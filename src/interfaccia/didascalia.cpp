@@ -7,7 +7,7 @@
 #include "interfaccia/glifi.h"
 #include "interfaccia/griglia.h"
 
-namespace app {
+namespace interfaccia {
 
 Risposta didascalia(const TestoKarla& t) {
   ImGuiWindow* w = ImGui::GetCurrentWindow();
@@ -31,4 +31,4 @@ float alto_centrato(const TestoKarla& t, float centro) {
   return intero(centro - meta) - f->ascesa();
 }
 
-}  // namespace app
+}  // namespace interfaccia

@@ -2,7 +2,7 @@
 // Captions that stand beside a control on the same row.
 #include "interfaccia/testo.h"
 
-namespace app {
+namespace interfaccia {
 
 // `t` on the row of a control one frame high: centred vertically on the frame, so that the
 // caption's letters sit level with the control's text; the cursor takes the whole frame's
@@ -14,4 +14,4 @@ Risposta didascalia(const TestoKarla& t);
 // texts of different sizes placed so share the row's middle by their ink, not by their boxes.
 float alto_centrato(const TestoKarla& t, float centro);
 
-}  // namespace app
+}  // namespace interfaccia

@@ -3,7 +3,7 @@
 // and Symbola for the symbols and emoji that Karla lacks).
 #include <cstddef>
 
-namespace app {
+namespace interfaccia {
 struct FontIncorporato {
   const unsigned char* dati;
   std::size_t dimensione;
@@ -12,4 +12,4 @@ FontIncorporato font_karla_normale();
 FontIncorporato font_karla_grassetto();
 FontIncorporato font_dejavu();
 FontIncorporato font_simboli();
-}  // namespace app
+}  // namespace interfaccia

@@ -13,7 +13,7 @@
 #include "interfaccia/font_incorporati.h"
 #include "piattaforma/finestra/ganci/ganci_imgui.h"
 
-namespace app {
+namespace interfaccia {
 
 namespace {
 
@@ -299,4 +299,4 @@ void dipingi_glifo(ImDrawList* lista, const FontTesto& f, const GlifoTesto& g, f
   lista->PrimRectUV(ImVec2(ox + fs.p0.x, oy + fs.p0.y), ImVec2(ox + fs.p1.x, oy + fs.p1.y), fs.uv0, fs.uv1, colore);
 }
 
-}  // namespace app
+}  // namespace interfaccia

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace app {
+namespace interfaccia {
 
 inline constexpr int FASI_GLIFO = 4;
 
@@ -95,4 +95,4 @@ float scorri_riga(FontTesto& f, float spaziatura, std::string_view riga, F&& per
 // Paints the glyph `g` with its pen at `x` (fractional) on the row whose top is `y`.
 void dipingi_glifo(ImDrawList* lista, const FontTesto& f, const GlifoTesto& g, float x, float y, ImU32 colore);
 
-}  // namespace app
+}  // namespace interfaccia

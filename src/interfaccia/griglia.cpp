@@ -2,7 +2,7 @@
 
 #include <imgui_internal.h>
 
-namespace app {
+namespace interfaccia {
 
 void riempi(ImDrawList* lista, ImVec2 min, ImVec2 max, ImU32 colore) {
   const ImVec2 a = intero(min), b = intero(max);
@@ -39,4 +39,4 @@ void cursore_intero() {
   w->DC.CursorPos = intero(w->DC.CursorPos);
 }
 
-}  // namespace app
+}  // namespace interfaccia

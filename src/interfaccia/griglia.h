@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace app {
+namespace interfaccia {
 
 inline float intero(float v) { return std::floor(v + 0.5f); }
 inline ImVec2 intero(ImVec2 p) { return ImVec2(intero(p.x), intero(p.y)); }
@@ -23,4 +23,4 @@ void linea_verticale(ImDrawList* lista, float x, float a, float b, ImU32 colore)
 // frame starts there.
 void cursore_intero();
 
-}  // namespace app
+}  // namespace interfaccia

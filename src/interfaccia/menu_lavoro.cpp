@@ -8,7 +8,7 @@
 #include "interfaccia/stile.h"
 #include "interfaccia/testo.h"
 
-namespace app {
+namespace interfaccia {
 
 namespace {
 
@@ -39,4 +39,4 @@ void menu_lavoro(std::uint64_t id, std::vector<AzioneUi>& azioni) {
   if (voce("Elimina\xE2\x80\xA6", ROSSO_ACCENTO)) azioni.push_back(AzioneUi::chiedi_eliminazione(id));
 }
 
-}  // namespace app
+}  // namespace interfaccia

@@ -5,7 +5,7 @@
 
 #include "interfaccia/azioni.h"
 
-namespace app {
+namespace interfaccia {
 
 // The entries of a job's menu; call it inside an open popup. A click pushes the entry's
 // action for `id` and closes the menu.
@@ -20,4 +20,4 @@ struct MargineMenu {
   MargineMenu& operator=(const MargineMenu&) = delete;
 };
 
-}  // namespace app
+}  // namespace interfaccia

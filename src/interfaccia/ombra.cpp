@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace app {
+namespace interfaccia {
 namespace {
 
 constexpr float SCOSTAMENTO_Y = 6.0f;
@@ -121,4 +121,4 @@ void installa_ombre(ImGuiContext* ctx) {
   ImGui::AddContextHook(ctx, &h);
 }
 
-}  // namespace app
+}  // namespace interfaccia

@@ -3,7 +3,7 @@
 // alpha 28), which the toolkit does not draw.
 #include <imgui.h>
 
-namespace app {
+namespace interfaccia {
 
 // Installs, once per context, the step that adds before rendering each shown window's
 // shadow to the front of that window's own draw list, so that it lies behind the window
@@ -13,4 +13,4 @@ void installa_ombre(ImGuiContext* contesto);
 // The shadow's opacity (0–255) at `p` for a window covering [min, max].
 float alfa_ombra(ImVec2 min, ImVec2 max, ImVec2 p);
 
-}  // namespace app
+}  // namespace interfaccia

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace app {
+namespace interfaccia {
 
 void spinner(const piattaforma::Ridisegno& ridisegno) {
   const float lato = ImGui::GetFrameHeight();
@@ -29,4 +29,4 @@ void spinner(const piattaforma::Ridisegno& ridisegno) {
   ridisegno.entro(std::chrono::milliseconds(16));
 }
 
-}  // namespace app
+}  // namespace interfaccia

@@ -9,7 +9,7 @@
 
 #include <imgui_freetype.h>
 
-namespace app {
+namespace interfaccia {
 namespace {
 
 struct FontApp {
@@ -188,4 +188,4 @@ void applica_aspetto() {
   imposta_stile(s);
 }
 
-}  // namespace app
+}  // namespace interfaccia

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-namespace app {
+namespace interfaccia {
 
 static_assert(sizeof(ImWchar) == 4, "the toolkit must be built with 32-bit characters");
 static_assert(IMGUI_VERSION_NUM == 18600, "the code is written against Dear ImGui 1.86");
@@ -155,4 +155,4 @@ struct FondoControllo {
 // The atlas must already hold the fonts (carica_font).
 void applica_aspetto();
 
-}  // namespace app
+}  // namespace interfaccia

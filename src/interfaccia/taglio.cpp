@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace app {
+namespace interfaccia {
 namespace {
 constexpr const char* PUNTINI = "\xE2\x80\xA6";
 }  // namespace
@@ -36,4 +36,4 @@ std::string taglia_riga(const TestoKarla& t, float larghezza) {
   return std::string(s.substr(0, tenuti)) + PUNTINI;
 }
 
-}  // namespace app
+}  // namespace interfaccia

@@ -4,10 +4,10 @@
 
 #include "interfaccia/testo.h"
 
-namespace app {
+namespace interfaccia {
 
 // One row of `t` cut with "…" where it stops fitting in `larghezza`, also inside a word;
 // the whole text when it fits.
 std::string taglia_riga(const TestoKarla& t, float larghezza);
 
-}  // namespace app
+}  // namespace interfaccia

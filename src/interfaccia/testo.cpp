@@ -7,7 +7,7 @@
 #include "interfaccia/griglia.h"
 #include "interfaccia/stile.h"
 
-namespace app {
+namespace interfaccia {
 namespace {
 
 OsservatoreTesti* g_osservatore = nullptr;
@@ -300,9 +300,9 @@ Risposta etichetta_avviso(std::string_view testo) {
   return etichetta(t);
 }
 
-}  // namespace app
+}  // namespace interfaccia
 
-namespace app {
+namespace interfaccia {
 
 TestoKarla testo_bottone(std::string_view testo) { return testo_karla(testo, ruolo::BOTTONE, NERO); }
 
@@ -321,4 +321,4 @@ void titolo_finestra_karla(std::string_view titolo) {
   w->DrawList->PopClipRect();
 }
 
-}  // namespace app
+}  // namespace interfaccia

@@ -14,7 +14,7 @@
 
 struct ImRect;
 
-namespace app {
+namespace interfaccia {
 
 // The answer of a placed widget.
 struct Risposta {
@@ -122,9 +122,9 @@ void osserva_testi(OsservatoreTesti* o);
 bool testi_osservati();
 void segnala_testo(const TestoKarla& t, ImDrawList* lista, ImVec2 pos);
 
-}  // namespace app
+}  // namespace interfaccia
 
-namespace app {
+namespace interfaccia {
 // The text of an ordinary button: 11.5 points, near-black, letter spacing 1.2.
 TestoKarla testo_bottone(std::string_view testo);
 // A button of the windows' ordinary kind: 11.5 points, near-black, letter spacing 1.2.
@@ -132,4 +132,4 @@ Risposta bottone_testo(std::string_view testo, std::string_view id = {});
 // The current window's title painted by the text helper (14 points, bold) in its title bar,
 // which has no text of its own but keeps its close button.
 void titolo_finestra_karla(std::string_view titolo);
-}  // namespace app
+}  // namespace interfaccia

@@ -27,14 +27,14 @@ ImU32 colore_rgb(const std::array<std::uint8_t, 3>& c) { return IM_COL32(c[0], c
 
 void tooltip_testo(std::string_view testo) {
   ImGui::BeginTooltip();
-  app::etichetta(app::testo_karla(testo, app::ruolo::CORPO, app::NERO));
+  interfaccia::etichetta(interfaccia::testo_karla(testo, interfaccia::ruolo::CORPO, interfaccia::NERO));
   ImGui::EndTooltip();
 }
 
 // The size of a laid-out text; one row measured straight, without building its rows.
-ImVec2 misura_rapida(const app::TestoKarla& t) {
+ImVec2 misura_rapida(const interfaccia::TestoKarla& t) {
   if (t.testo.find('\n') != std::string::npos) return t.misura();
-  return ImVec2(app::larghezza_riga(t.font(), t.dimensione, t.spaziatura, t.testo), t.dimensione);
+  return ImVec2(interfaccia::larghezza_riga(t.font(), t.dimensione, t.spaziatura, t.testo), t.dimensione);
 }
 
 void cursore_mano() { ImGui::SetMouseCursor(ImGuiMouseCursor_Hand); }
@@ -123,8 +123,8 @@ ImGuiID id_menu_pin(std::uint64_t id_lavoro) {
   return ImHashData(&id_lavoro, sizeof id_lavoro, seme);
 }
 
-void menu_pin(const model::Lavoro& lavoro, std::vector<app::AzioneUi>& azioni) {
-  app::menu_lavoro(lavoro.id, azioni);
+void menu_pin(const model::Lavoro& lavoro, std::vector<interfaccia::AzioneUi>& azioni) {
+  interfaccia::menu_lavoro(lavoro.id, azioni);
 }
 
 FiltroGeografico filtro_vista(const ImRect& R, const mappa_widget::Proiettore& proiezione) {
@@ -139,13 +139,12 @@ FiltroGeografico filtro_vista(const ImRect& R, const mappa_widget::Proiettore& p
                            mappa_widget::LAT_MASSIMA - 1e-9);
 }
 
-std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
-                                         const mappa_widget::RispostaMappa& m,
-                                         const mappa_widget::Proiettore& proiezione,
-                                         IngressiOverlay& in) {
-  std::vector<app::AzioneUi> azioni;
+std::vector<interfaccia::AzioneUi> disegna_mappa(ImDrawList* painter, const mappa_widget::RispostaMappa& m,
+                                                 const mappa_widget::Proiettore& proiezione,
+                                                 IngressiOverlay& in) {
+  std::vector<interfaccia::AzioneUi> azioni;
   const ImRect R(m.min, m.max);
-  const bool posizionando = in.posizionamento.tag != app::ModoPosizionamento::Nessuno;
+  const bool posizionando = in.posizionamento.tag != interfaccia::ModoPosizionamento::Nessuno;
 
   painter->PushClipRect(R.Min, R.Max, true);
   const ImRect visibile(painter->GetClipRectMin(), painter->GetClipRectMax());
@@ -183,8 +182,8 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
   for (int i = 0; i < 3; ++i) {
     area_zoom[i] = aree.aggiungi(quadrato_zoom(R, i), TipoArea::Zoom);
   }
-  const app::TestoKarla testo_attr =
-      app::testo_karla(in.attribuzione, app::ruolo::PICCOLO, TESTO_ATTRIBUZIONE);
+  const interfaccia::TestoKarla testo_attr =
+      interfaccia::testo_karla(in.attribuzione, interfaccia::ruolo::PICCOLO, TESTO_ATTRIBUZIONE);
   const ImVec2 misura_attr = testo_attr.misura();
   const ImRect box_attr = riquadro_attribuzione(R, misura_attr);
   const std::size_t area_attr = aree.aggiungi(box_attr, TipoArea::Attribuzione);
@@ -208,10 +207,10 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     if (m.hovered) ImGui::SetMouseCursor(piattaforma::CURSORE_MIRINO);
     if (clic_mappa && m.puntatore) {
       const mappa_widget::Posizione q = proiezione.inverti(*m.puntatore);
-      if (in.posizionamento.tag == app::ModoPosizionamento::SpostaPin) {
-        azioni.push_back(app::AzioneUi::pin_posizionato(in.posizionamento.id, q));
+      if (in.posizionamento.tag == interfaccia::ModoPosizionamento::SpostaPin) {
+        azioni.push_back(interfaccia::AzioneUi::pin_posizionato(in.posizionamento.id, q));
       } else {
-        azioni.push_back(app::AzioneUi::nuovo_qui(q));
+        azioni.push_back(interfaccia::AzioneUi::nuovo_qui(q));
       }
     }
   }
@@ -228,7 +227,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
   per_menu.cliccata_secondario = destro_mappa;
   bool menu_aperto = false;
   {
-    const app::MargineMenu margine;
+    const interfaccia::MargineMenu margine;
     menu_aperto = per_menu.inizia_menu_contestuale();
   }
   if (menu_aperto) {
@@ -245,7 +244,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     painter->AddLine(ImVec2(p.x, p.y - 15.0f), ImVec2(p.x, p.y + 15.0f), ROSSO_SEGNAPOSTO, 2.5f);
     if (passata(area_segn)) tooltip_testo(in.segnaposto->etichetta);
     if (cliccata(area_segn)) {
-      azioni.push_back(app::AzioneUi::nuovo_qui({in.segnaposto->lat, in.segnaposto->lon}));
+      azioni.push_back(interfaccia::AzioneUi::nuovo_qui({in.segnaposto->lat, in.segnaposto->lon}));
     }
   }
 
@@ -297,7 +296,7 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
       }
     }
   }
-  const bool segnala = app::testi_osservati();
+  const bool segnala = interfaccia::testi_osservati();
   // Only while a menu is open at this level can it be one of the PINs'.
   const bool menu_possibile = popup_aperto() != 0;
   TextureCorrente texture(painter);
@@ -326,8 +325,8 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     }
     if (mostra_etichetta(evidenziato, in.mostra_etichette, zoom)) {
       texture.toolkit();
-      const app::TestoKarla t =
-          app::testo_karla(model::titolo_lavoro(l), app::ruolo::ETICHETTA_MAPPA, app::NERO);
+      const interfaccia::TestoKarla t = interfaccia::testo_karla(
+          model::titolo_lavoro(l), interfaccia::ruolo::ETICHETTA_MAPPA, interfaccia::NERO);
       const ImVec2 s = misura_rapida(t);
       const ImRect box = riquadro_etichetta(p, s);
       painter->AddRectFilled(box.Min, box.Max, FONDO_ETICHETTA);
@@ -339,14 +338,14 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
       suggerimento_pin(in.archivio_base, l, in.anteprima, archivio);
       ImGui::EndTooltip();
     }
-    if (cliccata(f.area) && !posizionando) azioni.push_back(app::AzioneUi::apri_cartella(l.id));
+    if (cliccata(f.area) && !posizionando) azioni.push_back(interfaccia::AzioneUi::apri_cartella(l.id));
     const bool destro = cliccata_destro(f.area);
     if (!destro && !menu_possibile) continue;
     const ImGuiID id_menu = id_menu_pin(l.id);
     if (destro) ImGui::OpenPopupEx(id_menu);
     bool menu = false;
     if (ImGui::IsPopupOpen(id_menu, 0)) {
-      const app::MargineMenu margine;
+      const interfaccia::MargineMenu margine;
       menu = ImGui::BeginPopupEx(id_menu, FLAG_MENU);
     }
     if (menu) {
@@ -359,12 +358,13 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
 
   // Placement banner: painted only, so a click on it reaches the map.
   if (posizionando) {
-    const app::TestoKarla t = app::testo_karla(
-        in.posizionamento.tag == app::ModoPosizionamento::SpostaPin ? TESTO_BANNER_SPOSTA : TESTO_BANNER_NUOVO, app::ruolo::BANNER,
-        app::BIANCO);
+    const interfaccia::TestoKarla t = interfaccia::testo_karla(
+        in.posizionamento.tag == interfaccia::ModoPosizionamento::SpostaPin ? TESTO_BANNER_SPOSTA
+                                                                            : TESTO_BANNER_NUOVO,
+        interfaccia::ruolo::BANNER, interfaccia::BIANCO);
     const ImVec2 s = t.misura();
     const ImRect box = riquadro_banner(R, s);
-    painter->AddRectFilled(box.Min, box.Max, app::NERO);
+    painter->AddRectFilled(box.Min, box.Max, interfaccia::NERO);
     t.disegna(painter, angolo_banner(R, s));
   }
 
@@ -374,19 +374,20 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
     const ImRect q = quadrato_zoom(R, i);
     const ImVec2 c = centro_zoom(R, i);
     const bool sopra = passata(area_zoom[i]);
-    app::riempi(painter, q.Min, q.Max, app::BIANCO);
+    interfaccia::riempi(painter, q.Min, q.Max, interfaccia::BIANCO);
     // A 1-wide border on the square's outermost pixels.
-    app::contorno(painter, q.Min, q.Max, sopra ? app::NERO : app::GRIGIO_CHIARO);
+    interfaccia::contorno(painter, q.Min, q.Max, sopra ? interfaccia::NERO : interfaccia::GRIGIO_CHIARO);
     // Strokes centred on the square's centre (AddLine would move them half a pixel).
     auto tratto = [&](ImVec2 a, ImVec2 b) {
       painter->PathLineTo(a);
       painter->PathLineTo(b);
-      painter->PathStroke(app::NERO, 0, 1.6f);
+      painter->PathStroke(interfaccia::NERO, 0, 1.6f);
     };
     if (i < 2) tratto(ImVec2(c.x - 7.0f, c.y), ImVec2(c.x + 7.0f, c.y));
     if (i == 0) tratto(ImVec2(c.x, c.y - 7.0f), ImVec2(c.x, c.y + 7.0f));
     if (i == 2) {
-      const app::TestoKarla t = app::testo_karla("VA", app::ruolo::ZOOM_REGIONE, app::NERO);
+      const interfaccia::TestoKarla t =
+          interfaccia::testo_karla("VA", interfaccia::ruolo::ZOOM_REGIONE, interfaccia::NERO);
       const ImVec2 s = t.misura();
       t.disegna(painter, ImVec2(c.x - s.x / 2.0f, c.y - s.y / 2.0f));
     }
@@ -395,9 +396,9 @@ std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
       tooltip_testo(SUGGERIMENTI[i]);
     }
     if (cliccata(area_zoom[i])) {
-      azioni.push_back(i == 0   ? app::AzioneUi::zoom_avanti()
-                       : i == 1 ? app::AzioneUi::zoom_indietro()
-                                : app::AzioneUi::tutta_la_regione());
+      azioni.push_back(i == 0   ? interfaccia::AzioneUi::zoom_avanti()
+                       : i == 1 ? interfaccia::AzioneUi::zoom_indietro()
+                                : interfaccia::AzioneUi::tutta_la_regione());
     }
   }
 

@@ -34,7 +34,7 @@ struct Segnaposto {
 };
 
 struct IngressiOverlay {
-  app::ModoPosizionamento posizionamento;
+  interfaccia::ModoPosizionamento posizionamento;
   std::optional<mappa_widget::Posizione>* posizione_menu = nullptr;  // read and written
   std::optional<Segnaposto> segnaposto;
   const std::vector<const model::Lavoro*>* lavori = nullptr;  // visible, archive order
@@ -50,16 +50,16 @@ struct IngressiOverlay {
 };
 
 // Paints into `painter` (clipped to the map) and returns the actions pushed, in order.
-std::vector<app::AzioneUi> disegna_mappa(ImDrawList* painter,
-                                         const mappa_widget::RispostaMappa& mappa,
-                                         const mappa_widget::Proiettore& proiettore,
-                                         IngressiOverlay& in);
+std::vector<interfaccia::AzioneUi> disegna_mappa(ImDrawList* painter,
+                                                 const mappa_widget::RispostaMappa& mappa,
+                                                 const mappa_widget::Proiettore& proiettore,
+                                                 IngressiOverlay& in);
 
 // The box of jobs that cannot be drawn on this map at this frame's projection.
 FiltroGeografico filtro_vista(const ImRect& mappa, const mappa_widget::Proiettore& proiettore);
 
 // Body of a PIN's context menu: the job list's menu for that job.
-void menu_pin(const model::Lavoro& lavoro, std::vector<app::AzioneUi>& azioni);
+void menu_pin(const model::Lavoro& lavoro, std::vector<interfaccia::AzioneUi>& azioni);
 
 // Id under which the toolkit keeps a PIN's open menu: from the job's id, not its place.
 ImGuiID id_menu_pin(std::uint64_t id_lavoro);

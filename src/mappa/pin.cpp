@@ -24,13 +24,13 @@ ImU32 colore_testo_su(ImU32 colore) {
 }
 
 float dimensione_simbolo(std::size_t punti, float scala) {
-  return app::DIMENSIONI_SIMBOLO_PIN[std::clamp<std::size_t>(punti, 1, 3) - 1] * scala;
+  return interfaccia::DIMENSIONI_SIMBOLO_PIN[std::clamp<std::size_t>(punti, 1, 3) - 1] * scala;
 }
 
 GeometriaPin geometria_pin(float x, float y, ImU32 colore, std::string_view simbolo,
                            bool evidenziato) {
   GeometriaPin g;
-  g.scala = evidenziato ? app::SCALA_PIN_EVIDENZIATO : 1.0f;
+  g.scala = evidenziato ? interfaccia::SCALA_PIN_EVIDENZIATO : 1.0f;
   const bool con_simbolo = !simbolo.empty();
   const float r = (con_simbolo ? 11.0f : 9.0f) * g.scala;
   g.raggio = r;
@@ -152,18 +152,19 @@ void posa(ImDrawList* painter, const Sagoma& s, float x, float y, ImU32 colore) 
 
 namespace {
 
-app::TestoKarla testo_simbolo(const GeometriaPin& g, std::string_view simbolo) {
+interfaccia::TestoKarla testo_simbolo(const GeometriaPin& g, std::string_view simbolo) {
   // Karla regular with its fallbacks, so that preset symbols and emoji show too.
-  return app::testo_karla(simbolo, app::RuoloTesto{g.dimensione_testo, false, 0.0f}, g.colore_testo);
+  return interfaccia::testo_karla(simbolo, interfaccia::RuoloTesto{g.dimensione_testo, false, 0.0f},
+                                  g.colore_testo);
 }
 
-ImVec2 angolo_simbolo(const GeometriaPin& g, const app::TestoKarla& t) {
+ImVec2 angolo_simbolo(const GeometriaPin& g, const interfaccia::TestoKarla& t) {
   const ImVec2 misura = t.misura();
   return ImVec2(g.testa.x - misura.x * 0.5f, g.testa.y - misura.y * 0.5f);
 }
 
 // The glyphs the text helper would paint for the symbol, row by row, without reporting them.
-void glifi_simbolo(ImDrawList* painter, const app::TestoKarla& t, ImVec2 pos) {
+void glifi_simbolo(ImDrawList* painter, const interfaccia::TestoKarla& t, ImVec2 pos) {
   t.dipingi(painter, pos, t.colore, false);
 }
 
@@ -177,7 +178,7 @@ void dipingi(ImDrawList* painter, float x, float y, ImU32 colore, std::string_vi
   else
     forme_corpo(painter, g, colore);
   if (con_simbolo) {
-    const app::TestoKarla t = testo_simbolo(g, simbolo);
+    const interfaccia::TestoKarla t = testo_simbolo(g, simbolo);
     if (segnala)
       t.disegna(painter, angolo_simbolo(g, t));
     else
@@ -202,8 +203,8 @@ void segnala_simbolo_pin(ImDrawList* painter, float x, float y, ImU32 colore, st
                          bool evidenziato) {
   const GeometriaPin g = geometria_pin(x, y, colore, simbolo, evidenziato);
   if (g.dimensione_testo <= 0.0f) return;
-  const app::TestoKarla t = testo_simbolo(g, simbolo);
-  app::segnala_testo(t, painter, angolo_simbolo(g, t));
+  const interfaccia::TestoKarla t = testo_simbolo(g, simbolo);
+  interfaccia::segnala_testo(t, painter, angolo_simbolo(g, t));
 }
 
 }  // namespace mappa

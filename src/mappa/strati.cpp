@@ -18,7 +18,7 @@ std::string scarica_tile_wmts(const StratoWmts& strato, const mappa_widget::IdTi
 mappa_widget::OpzioniFetch opzioni_tile(const std::filesystem::path& cartella_cache) {
   mappa_widget::OpzioniFetch o;
   o.cartella_cache = cartella_cache;
-  o.agente_utente = app::AGENTE_UTENTE;
+  o.agente_utente = interfaccia::AGENTE_UTENTE;
   o.download_paralleli = 6;
   return o;
 }

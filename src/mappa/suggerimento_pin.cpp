@@ -15,8 +15,9 @@ namespace {
 // keeps the tooltip inside the window.
 constexpr float LARGHEZZA_SUGGERIMENTO = 320.0f;
 
-void etichetta_corpo(std::string_view testo, ImU32 colore = app::NERO) {
-  app::etichetta(app::testo_karla(testo, app::ruolo::CORPO, colore).con_larghezza(LARGHEZZA_SUGGERIMENTO));
+void etichetta_corpo(std::string_view testo, ImU32 colore = interfaccia::NERO) {
+  interfaccia::etichetta(interfaccia::testo_karla(testo, interfaccia::ruolo::CORPO, colore)
+                             .con_larghezza(LARGHEZZA_SUGGERIMENTO));
 }
 
 void aggiungi_numero(std::string& s, double v, int decimali) {
@@ -35,7 +36,7 @@ void aggiungi_numero(std::string& s, double v, int decimali) {
 
 // A menu entry drawn like those of the job's menu: the program's text on a selectable row.
 bool voce_menu(const char* testo) {
-  const app::TestoKarla t = app::testo_bottone(testo);
+  const interfaccia::TestoKarla t = interfaccia::testo_bottone(testo);
   const ImVec2 dim = t.misura();
   const ImVec2 pad = ImGui::GetStyle().FramePadding;
   const ImVec2 pos = ImGui::GetCursorScreenPos();
@@ -66,37 +67,39 @@ void chip_categoria(const model::Categoria& c) {
                                             ImVec2(centro.x + 4.0f, centro.y + 4.0f),
                                             IM_COL32(c.colore[0], c.colore[1], c.colore[2], 255));
   ImGui::SameLine();
-  app::etichetta(app::testo_karla(c.nome, app::ruolo::CATEGORIA_PIN, app::NERO)
-                     .con_larghezza(LARGHEZZA_SUGGERIMENTO - 10.0f - ImGui::GetStyle().ItemSpacing.x));
+  interfaccia::etichetta(
+      interfaccia::testo_karla(c.nome, interfaccia::ruolo::CATEGORIA_PIN, interfaccia::NERO)
+          .con_larghezza(LARGHEZZA_SUGGERIMENTO - 10.0f - ImGui::GetStyle().ItemSpacing.x));
 }
 
 void suggerimento_pin(std::string_view archivio_base, const model::Lavoro& l,
                       const RigaAnteprima& anteprima, const model::Archivio& archivio) {
   // The preview row (spinner while loading, the picture when ready, nothing otherwise).
   if (anteprima) anteprima(archivio_base, l);
-  app::etichetta(
-      app::testo_karla(model::titolo_lavoro(l), app::ruolo::TITOLO_PIN, app::NERO).con_larghezza(LARGHEZZA_SUGGERIMENTO));
+  interfaccia::etichetta(
+      interfaccia::testo_karla(model::titolo_lavoro(l), interfaccia::ruolo::TITOLO_PIN, interfaccia::NERO)
+          .con_larghezza(LARGHEZZA_SUGGERIMENTO));
   if (!l.cliente.empty()) etichetta_corpo(l.cliente);
   if (!l.indirizzo.empty()) etichetta_corpo(l.indirizzo);
   chip_categoria(model::categoria_di(archivio, l));
   // A no-break space: a long path breaks inside itself, not away from its sign.
-  if (!l.cartella.empty()) etichetta_corpo("\xF0\x9F\x93\x81\xC2\xA0" + l.cartella, app::GRIGIO);
+  if (!l.cartella.empty()) etichetta_corpo("\xF0\x9F\x93\x81\xC2\xA0" + l.cartella, interfaccia::GRIGIO);
   if (!l.note.empty()) {
     ImGui::Separator();
     etichetta_corpo(l.note);
   }
   ImGui::Separator();
-  app::etichetta(app::testo_karla("Clic: apri cartella \xC2\xB7 Tasto destro: opzioni", app::ruolo::PIEDE,
-                                  app::GRIGIO));
+  interfaccia::etichetta(interfaccia::testo_karla("Clic: apri cartella \xC2\xB7 Tasto destro: opzioni",
+                                                  interfaccia::ruolo::PIEDE, interfaccia::GRIGIO));
 }
 
 void menu_mappa(const std::optional<mappa_widget::Posizione>& posizione_menu,
-                std::vector<app::AzioneUi>& azioni, piattaforma::ServiziUi& servizi) {
+                std::vector<interfaccia::AzioneUi>& azioni, piattaforma::ServiziUi& servizi) {
   if (!posizione_menu) return;
   const mappa_widget::Posizione p = *posizione_menu;
-  app::suggerimento(testo_posizione(p, 5));
+  interfaccia::suggerimento(testo_posizione(p, 5));
   if (voce_menu("Aggiungi lavoro qui")) {
-    azioni.push_back(app::AzioneUi::nuovo_qui(p));
+    azioni.push_back(interfaccia::AzioneUi::nuovo_qui(p));
     ImGui::CloseCurrentPopup();
   }
   if (voce_menu("Copia coordinate")) {

@@ -29,6 +29,6 @@ void chip_categoria(const model::Categoria& categoria);
 std::string testo_posizione(const mappa_widget::Posizione& p, int decimali);
 
 void menu_mappa(const std::optional<mappa_widget::Posizione>& posizione_menu,
-                std::vector<app::AzioneUi>& azioni, piattaforma::ServiziUi& servizi);
+                std::vector<interfaccia::AzioneUi>& azioni, piattaforma::ServiziUi& servizi);
 
 }  // namespace mappa

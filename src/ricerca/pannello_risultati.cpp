@@ -72,14 +72,15 @@ float larghezza_etichetta(const std::string& label) {
 std::optional<std::uint64_t> pannello_risultati(const std::vector<RisultatoRicerca>& risultati) {
   std::optional<std::uint64_t> scelta;
   Riga riga;
-  const app::TestoKarla titolo = app::testo_karla("Risultati", app::ruolo::DIDASCALIA, app::GRIGIO);
+  const interfaccia::TestoKarla titolo =
+      interfaccia::testo_karla("Risultati", interfaccia::ruolo::DIDASCALIA, interfaccia::GRIGIO);
   riga.prima_di(titolo.misura().x);
-  app::didascalia(titolo);
+  interfaccia::didascalia(titolo);
   for (std::size_t i = 0; i < risultati.size(); ++i) {
     riga.prima_di(larghezza_etichetta(risultati[i].label));
     if (bottone_etichetta(risultati[i].label, static_cast<int>(i))) scelta = i;
   }
-  const app::Bottone chiudi = app::bottone(app::testo_bottone("\u2716"));
+  const interfaccia::Bottone chiudi = interfaccia::bottone(interfaccia::testo_bottone("\u2716"));
   riga.prima_di(chiudi.testo.misura().x + 24.0f);
   if (chiudi.mostra("\u2716##risultati").cliccato) scelta = CHIUDI_RISULTATI;
   return scelta;

@@ -20,18 +20,18 @@ bool invio_premuto() {
          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), true);
 }
 
-float larghezza_bottone(const app::Bottone& b) {
+float larghezza_bottone(const interfaccia::Bottone& b) {
   const ImVec2 t = b.testo.misura();
   return std::ceil(std::max(t.x + 24.0f, b.dimensione_min.x));
 }
 
 float larghezza_campo(const IngressiRiga& in) {
   const float sp = ImGui::GetStyle().ItemSpacing.x;
-  float dopo = sp + larghezza_bottone(app::bottone_scuro("Cerca"));
+  float dopo = sp + larghezza_bottone(interfaccia::bottone_scuro("Cerca"));
   if (in.ricerca_in_corso) dopo += sp + ImGui::GetFrameHeight();
   if (in.segnaposto) {
-    dopo += sp + larghezza_bottone(app::bottone(app::testo_bottone("+ Aggiungi lavoro qui")));
-    dopo += sp + larghezza_bottone(app::bottone(app::testo_bottone("\u2716")));
+    dopo += sp + larghezza_bottone(interfaccia::bottone(interfaccia::testo_bottone("+ Aggiungi lavoro qui")));
+    dopo += sp + larghezza_bottone(interfaccia::bottone(interfaccia::testo_bottone("\u2716")));
   }
   const float libero = ImGui::GetContentRegionAvail().x - dopo - sp - in.larghezza_dopo;
   return std::floor(std::clamp(libero, LARGHEZZA_CAMPO_MINIMA, LARGHEZZA_CAMPO_RICERCA));
@@ -50,20 +50,22 @@ SceltaRiga riga_ricerca(std::string& testo, const IngressiRiga& in) {
   const bool invio = invio_nel_campo();
   // One search even when both happen in one frame.
   ImGui::SameLine();
-  const bool cerca = app::bottone_scuro("Cerca").mostra().cliccato;
+  const bool cerca = interfaccia::bottone_scuro("Cerca").mostra().cliccato;
   s.cerca = cerca || invio;
   // A search asked for now shows its spinner at once; the form's lookup shows its own.
   if (in.ricerca_in_corso || (s.cerca && ricerca_avviabile(testo))) {
     ImGui::SameLine();
-    app::spinner(in.ridisegno);
+    interfaccia::spinner(in.ridisegno);
   }
   // The marker's buttons.
   if (in.segnaposto) {
     ImGui::SameLine();
-    s.aggiungi_lavoro = app::bottone(app::testo_bottone("+ Aggiungi lavoro qui")).mostra().cliccato;
+    s.aggiungi_lavoro =
+        interfaccia::bottone(interfaccia::testo_bottone("+ Aggiungi lavoro qui")).mostra().cliccato;
     ImGui::SameLine();
-    s.togli_segnaposto = app::bottone(app::testo_bottone("\u2716")).mostra("\u2716##segnaposto").cliccato;
-    app::testo_al_passaggio("Togli segnaposto");
+    s.togli_segnaposto =
+        interfaccia::bottone(interfaccia::testo_bottone("\u2716")).mostra("\u2716##segnaposto").cliccato;
+    interfaccia::testo_al_passaggio("Togli segnaposto");
   }
   return s;
 }

@@ -125,7 +125,7 @@ TEST_F(Controllo, ReleaseNuova) {
   EXPECT_EQ(d->release.dimensione, 300000u);
   EXPECT_TRUE(d->release.solo_https);  // reached over https: the downloads stay on it
   ASSERT_EQ(srv.percorsi.size(), 1u);
-  EXPECT_EQ(srv.agenti[0], std::string("VadoraLavori/") + app::VERSIONE);
+  EXPECT_EQ(srv.agenti[0], std::string("VadoraLavori/") + interfaccia::VERSIONE);
 }
 
 TEST_F(Controllo, ReleaseNonPiuNuova) {

@@ -79,9 +79,10 @@ TEST_F(FinestraAggiornamenti, PiuTardiEBottoneDellaBarra) {
   // The top bar's red button reopens it.
   auto t = d_.trova_testo("Aggiorna a 1.4.0");
   ASSERT_TRUE(t) << d_.descrivi();
-  EXPECT_EQ(t->colore, app::BIANCO);
+  EXPECT_EQ(t->colore, interfaccia::BIANCO);
   bool rosso = false;
-  for (const auto& r : d_.rettangoli()) rosso |= r.colore == app::ROSSO_ACCENTO && r.contiene(t->centro());
+  for (const auto& r : d_.rettangoli())
+    rosso |= r.colore == interfaccia::ROSSO_ACCENTO && r.contiene(t->centro());
   EXPECT_TRUE(rosso);
   // Left of the settings button, on the same row as the search field.
   auto imp = d_.trova_elemento("Impostazioni");
@@ -117,7 +118,7 @@ TEST_F(FinestraAggiornamenti, ScaricamentoBottoneGrigio) {
   d_.frames(2);
   auto t = d_.trova_testo("Aggiornamento…");
   ASSERT_TRUE(t);
-  EXPECT_EQ(t->colore, app::NERO);
+  EXPECT_EQ(t->colore, interfaccia::NERO);
   EXPECT_FALSE(t->grassetto);
   ASSERT_TRUE(d_.clicca("Aggiornamento…"));
   EXPECT_TRUE(app_->aggiornamento_aperto);
@@ -150,7 +151,8 @@ TEST_F(FinestraAggiornamenti, SezioneNelleImpostazioniEControllaOra) {
   app_->aggiornamento.v = S::Aggiornato{"1.3.2"};
   app_->impostazioni_aperte = true;
   d_.frames(3);
-  ASSERT_TRUE(d_.trova_testo(std::string("Aggiornamenti · versione installata ") + app::VERSIONE)) << d_.descrivi();
+  ASSERT_TRUE(d_.trova_testo(std::string("Aggiornamenti · versione installata ") + interfaccia::VERSIONE))
+      << d_.descrivi();
   ASSERT_TRUE(d_.trova_testo("\u2714 Hai già l'ultima versione (pubblicata: 1.3.2)"));
   ASSERT_TRUE(d_.clicca("Controlla ora"));
   // A manual check: it runs, and its failure stays in the section without the dialog.
@@ -161,7 +163,7 @@ TEST_F(FinestraAggiornamenti, SezioneNelleImpostazioniEControllaOra) {
   d_.frames(2);
   auto riga = d_.trova_testo(app_->aggiornamento.se<S::Fallito>()->testo);
   ASSERT_TRUE(riga) << d_.descrivi();
-  EXPECT_EQ(riga->colore, app::ROSSO_ACCENTO);
+  EXPECT_EQ(riga->colore, interfaccia::ROSSO_ACCENTO);
 }
 
 }  // namespace

@@ -66,11 +66,11 @@ TEST_F(Dialogo, Disponibile) {
   ASSERT_TRUE(titolo) << d_.descrivi();
   EXPECT_EQ(titolo->dimensione, 14.0f);
   EXPECT_TRUE(titolo->grassetto);
-  EXPECT_EQ(titolo->colore, app::NERO);
+  EXPECT_EQ(titolo->colore, interfaccia::NERO);
   EXPECT_EQ(titolo->spaziatura, 1.0f);
-  auto installata = d_.trova_testo(std::string("Versione installata: ") + app::VERSIONE);
+  auto installata = d_.trova_testo(std::string("Versione installata: ") + interfaccia::VERSIONE);
   ASSERT_TRUE(installata);
-  EXPECT_EQ(installata->colore, app::GRIGIO);
+  EXPECT_EQ(installata->colore, interfaccia::GRIGIO);
   EXPECT_TRUE(d_.trova_testo("ricerca più veloce", true));
   EXPECT_TRUE(ha_note());
   EXPECT_FALSE(d_.trova_testo("Release senza file .sha256", true));
@@ -104,7 +104,7 @@ TEST_F(Dialogo, NoteVuoteSenzaPaginaSenzaSha) {
   EXPECT_FALSE(d_.trova_testo("Apri la pagina della release"));
   auto avviso = d_.trova_testo("\u26A0 Release senza file .sha256: il download non potrà essere verificato.", true);
   ASSERT_TRUE(avviso) << d_.descrivi();
-  EXPECT_EQ(avviso->colore, app::ARANCIO_AVVISO);
+  EXPECT_EQ(avviso->colore, interfaccia::ARANCIO_AVVISO);
 }
 
 TEST_F(Dialogo, NoteLungheScorrono) {
@@ -165,7 +165,7 @@ TEST_F(Dialogo, InstallatoEFallito) {
   EXPECT_TRUE(d_.trova_testo("Aggiornamento non riuscito"));
   auto t = d_.trova_testo("Verifica SHA-256 fallita");
   ASSERT_TRUE(t);
-  EXPECT_EQ(t->dimensione, app::TESTO_CORPO);
+  EXPECT_EQ(t->dimensione, interfaccia::TESTO_CORPO);
   EXPECT_FALSE(d_.trova_elemento("Più tardi"));
   ASSERT_TRUE(d_.clicca("OK"));
   EXPECT_EQ(chiusure_, 2);
@@ -207,15 +207,15 @@ class Sezione : public ::testing::Test {
 
 TEST_F(Sezione, RigheFisse) {
   d_.frame();
-  auto h = d_.trova_testo(std::string("Aggiornamenti · versione installata ") + app::VERSIONE);
+  auto h = d_.trova_testo(std::string("Aggiornamenti · versione installata ") + interfaccia::VERSIONE);
   ASSERT_TRUE(h) << d_.descrivi();
   EXPECT_EQ(h->dimensione, 12.0f);
-  EXPECT_EQ(h->colore, app::ROSSO_ACCENTO);
+  EXPECT_EQ(h->colore, interfaccia::ROSSO_ACCENTO);
   EXPECT_FALSE(h->grassetto);
   auto rep = d_.trova_testo("Repository");
   ASSERT_TRUE(rep);
   EXPECT_EQ(rep->dimensione, 10.5f);
-  EXPECT_EQ(rep->colore, app::GRIGIO);
+  EXPECT_EQ(rep->colore, interfaccia::GRIGIO);
   ASSERT_TRUE(d_.clicca("Controlla le nuove versioni all'avvio"));
   EXPECT_FALSE(controlla_);
   ASSERT_TRUE(d_.clicca("Controlla ora"));
@@ -241,10 +241,11 @@ TEST_F(Sezione, UnaRigaPerStato) {
   };
   const char* avviso = "Nessuna release pubblicata sul repository: pubblicane una con pubblica-release.ps1.";
   const Caso casi[] = {
-      {S::Aggiornato{"1.3.2"}, false, "\u2714 Hai già l'ultima versione (pubblicata: 1.3.2)", app::VERDE_CONFERMA},
-      {S::NessunaRelease{}, false, avviso, app::ARANCIO_AVVISO},
-      {S::Disponibile{release()}, false, "\U0001F195 Disponibile la versione 1.4.0", app::NERO},
-      {S::Fallito{"Errore HTTP 500"}, false, "Errore HTTP 500", app::ROSSO_ACCENTO},
+      {S::Aggiornato{"1.3.2"}, false, "\u2714 Hai già l'ultima versione (pubblicata: 1.3.2)",
+       interfaccia::VERDE_CONFERMA},
+      {S::NessunaRelease{}, false, avviso, interfaccia::ARANCIO_AVVISO},
+      {S::Disponibile{release()}, false, "\U0001F195 Disponibile la versione 1.4.0", interfaccia::NERO},
+      {S::Fallito{"Errore HTTP 500"}, false, "Errore HTTP 500", interfaccia::ROSSO_ACCENTO},
       {S::Fallito{"Errore HTTP 500"}, true, nullptr, 0},
       {S::Nessuno{}, false, nullptr, 0},
       {S::Controllo{true}, false, nullptr, 0},
@@ -260,7 +261,7 @@ TEST_F(Sezione, UnaRigaPerStato) {
       auto t = d_.trova_testo(c.riga);
       ASSERT_TRUE(t) << c.riga << "\n" << d_.descrivi();
       EXPECT_EQ(t->colore, c.colore) << c.riga;
-      EXPECT_EQ(t->dimensione, app::TESTO_CORPO);
+      EXPECT_EQ(t->dimensione, interfaccia::TESTO_CORPO);
     } else {
       for (const auto& p : tutte) EXPECT_FALSE(d_.trova_testo(p, true)) << p << " in state " << c.v.index();
     }
@@ -273,19 +274,19 @@ TEST(BottoneAggiornamento, TestiEColoriPerStato) {
   auto b = aggiornamenti::bottone_aggiornamento(s);
   ASSERT_TRUE(b);
   EXPECT_EQ(b->testo.testo, "Aggiorna a 1.4.0");
-  EXPECT_EQ(b->testo.colore, app::BIANCO);
+  EXPECT_EQ(b->testo.colore, interfaccia::BIANCO);
   EXPECT_TRUE(b->testo.grassetto);
   EXPECT_EQ(b->testo.dimensione, 11.5f);
   EXPECT_TRUE(b->ha_riempimento);
-  EXPECT_EQ(b->riempimento, app::ROSSO_ACCENTO);
+  EXPECT_EQ(b->riempimento, interfaccia::ROSSO_ACCENTO);
   EXPECT_TRUE(b->ha_bordo);
-  EXPECT_EQ(b->bordo, app::ROSSO_ACCENTO);
+  EXPECT_EQ(b->bordo, interfaccia::ROSSO_ACCENTO);
   for (auto v : {S::Variante{S::Scaricamento{release(), {}}}, S::Variante{S::Installato{"/x"}}}) {
     s.v = v;
     b = aggiornamenti::bottone_aggiornamento(s);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->testo.testo, "Aggiornamento…");
-    EXPECT_EQ(b->testo.colore, app::NERO);
+    EXPECT_EQ(b->testo.colore, interfaccia::NERO);
     EXPECT_FALSE(b->testo.grassetto);
     EXPECT_FALSE(b->ha_riempimento);
   }

@@ -110,7 +110,7 @@ TEST_F(Vista, TooltipCaricaPoiMostraRimpicciolita) {
   d.frame();
   auto riga = d.trova_testo("Carico anteprima…");
   ASSERT_TRUE(riga) << d.descrivi();
-  EXPECT_EQ(riga->colore, app::GRIGIO);
+  EXPECT_EQ(riga->colore, interfaccia::GRIGIO);
   EXPECT_GT(contenuto(), 0u);  // the spinner and the text
   EXPECT_FALSE(d.servizi().richieste_ridisegno().empty());
   d.frame();
@@ -155,7 +155,7 @@ TEST_F(Vista, FallitaNienteNelTooltipNessunaImmagineNelModulo) {
   d.frame();
   auto h = d.trova_testo("Nessuna immagine");
   ASSERT_TRUE(h) << d.descrivi();
-  EXPECT_EQ(h->colore, app::GRIGIO);
+  EXPECT_EQ(h->colore, interfaccia::GRIGIO);
   EXPECT_EQ(d.testi().size(), 1u);
   EXPECT_TRUE(in_attesa.empty());  // not retried
 }

@@ -16,6 +16,7 @@
 #include "support/ui/driver.h"
 
 using namespace app;
+using namespace interfaccia;
 using namespace std::chrono_literals;
 using prova_app::UtenteProva;
 
@@ -46,7 +47,7 @@ class AppTest : public ::testing::Test {
 };
 
 // The window's title: a name, then the running version.
-std::string con_versione(const std::string& nome) { return nome + "  ·  v" + app::VERSIONE; }
+std::string con_versione(const std::string& nome) { return nome + "  ·  v" + interfaccia::VERSIONE; }
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-using app::campo_simbolo;
-using app::caratteri_inseribili;
+using interfaccia::campo_simbolo;
+using interfaccia::caratteri_inseribili;
 
 TEST(CampoSimboloRegole, InserimentoLimitatoATre) {
   struct Caso {
@@ -33,13 +33,13 @@ TEST(CampoSimboloRegole, InserimentoLimitatoATre) {
 }
 
 TEST(CampoSimboloRegole, QuattordiciPredefinitiIlPrimoVuoto) {
-  ASSERT_EQ(app::SIMBOLI_PREDEFINITI.size(), 14u);
-  EXPECT_TRUE(app::SIMBOLI_PREDEFINITI[0].empty());
-  EXPECT_EQ(app::simbolo_mostrato(""), "\u25CF");
-  EXPECT_EQ(app::SIMBOLI_PREDEFINITI[2], "\U0001F3E0");
-  EXPECT_EQ(app::SIMBOLI_PREDEFINITI[13], "\u2714");
-  for (std::size_t i = 1; i < app::SIMBOLI_PREDEFINITI.size(); ++i)
-    EXPECT_EQ(testo::conta_caratteri(app::SIMBOLI_PREDEFINITI[i]), 1u) << i;
+  ASSERT_EQ(interfaccia::SIMBOLI_PREDEFINITI.size(), 14u);
+  EXPECT_TRUE(interfaccia::SIMBOLI_PREDEFINITI[0].empty());
+  EXPECT_EQ(interfaccia::simbolo_mostrato(""), "\u25CF");
+  EXPECT_EQ(interfaccia::SIMBOLI_PREDEFINITI[2], "\U0001F3E0");
+  EXPECT_EQ(interfaccia::SIMBOLI_PREDEFINITI[13], "\u2714");
+  for (std::size_t i = 1; i < interfaccia::SIMBOLI_PREDEFINITI.size(); ++i)
+    EXPECT_EQ(testo::conta_caratteri(interfaccia::SIMBOLI_PREDEFINITI[i]), 1u) << i;
 }
 
 // The field alone in a window, through the headless driver with the real fonts.
@@ -189,7 +189,7 @@ TEST_F(CampoSimboloUi, SceltaPredefinitaEVuota) {
   auto punto = d_.trova_testo("\u25CF");
   ASSERT_TRUE(punto) << d_.descrivi();
   EXPECT_FLOAT_EQ(punto->dimensione, 16.0f);
-  for (std::string_view s : app::SIMBOLI_PREDEFINITI) {
+  for (std::string_view s : interfaccia::SIMBOLI_PREDEFINITI) {
     if (!s.empty()) {
       EXPECT_TRUE(d_.trova_testo(s)) << s;
     }

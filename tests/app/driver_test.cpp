@@ -7,7 +7,7 @@
 #include "interfaccia/testo.h"
 #include "support/ui/driver.h"
 
-using namespace app;
+using namespace interfaccia;
 
 namespace {
 void finestra_di_prova(const char* nome, ImVec2 pos, const std::function<void()>& corpo) {

@@ -12,7 +12,7 @@
 #include "piattaforma/finestra/ganci/ganci_imgui.h"
 #include "support/ui/driver.h"
 
-using namespace app;
+using namespace interfaccia;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "support/ui/driver.h"
 
 using namespace app;
+using namespace interfaccia;
 using prova_app::UtenteProva;
 
 namespace {

@@ -11,7 +11,7 @@ namespace {
 
 struct Voce {
   const char* testo;
-  app::AzioneUi::Tipo tipo;
+  interfaccia::AzioneUi::Tipo tipo;
 };
 
 class MenuLavoro : public ::testing::Test {
@@ -23,7 +23,7 @@ class MenuLavoro : public ::testing::Test {
       ImGui::Begin("prova");
       if (ImGui::Button("apri menu")) ImGui::OpenPopup("menu");
       if (ImGui::BeginPopup("menu")) {
-        app::menu_lavoro(42, azioni);
+        interfaccia::menu_lavoro(42, azioni);
         ImGui::EndPopup();
       }
       ImGui::End();
@@ -36,7 +36,7 @@ class MenuLavoro : public ::testing::Test {
   }
 
   test_ui::Driver d;
-  std::vector<app::AzioneUi> azioni;
+  std::vector<interfaccia::AzioneUi> azioni;
 };
 
 TEST_F(MenuLavoro, VociNellOrdineConEliminaInRosso) {
@@ -52,17 +52,17 @@ TEST_F(MenuLavoro, VociNellOrdineConEliminaInRosso) {
     EXPECT_FLOAT_EQ(v->dimensione, 11.5f);
     EXPECT_FALSE(v->grassetto);
     EXPECT_FLOAT_EQ(v->spaziatura, 1.2f);
-    EXPECT_EQ(v->colore, std::string(t) == "Elimina…" ? app::ROSSO_ACCENTO : app::NERO) << t;
+    EXPECT_EQ(v->colore, std::string(t) == "Elimina…" ? interfaccia::ROSSO_ACCENTO : interfaccia::NERO) << t;
   }
 }
 
 TEST_F(MenuLavoro, OgniVoceSpingeLaSuaAzioneEChiudeIlMenu) {
   const Voce voci[] = {
-      {"Apri cartella", app::AzioneUi::ApriCartella},
-      {"Modifica…", app::AzioneUi::Modifica},
-      {"Sposta PIN", app::AzioneUi::SpostaPin},
-      {"Mostra sulla mappa", app::AzioneUi::Seleziona},
-      {"Elimina…", app::AzioneUi::ChiediEliminazione},
+      {"Apri cartella", interfaccia::AzioneUi::ApriCartella},
+      {"Modifica…", interfaccia::AzioneUi::Modifica},
+      {"Sposta PIN", interfaccia::AzioneUi::SpostaPin},
+      {"Mostra sulla mappa", interfaccia::AzioneUi::Seleziona},
+      {"Elimina…", interfaccia::AzioneUi::ChiediEliminazione},
   };
   for (const Voce& v : voci) {
     azioni.clear();
@@ -71,7 +71,7 @@ TEST_F(MenuLavoro, OgniVoceSpingeLaSuaAzioneEChiudeIlMenu) {
     ASSERT_EQ(azioni.size(), 1u) << v.testo;
     EXPECT_EQ(azioni[0].tipo, v.tipo) << v.testo;
     EXPECT_EQ(azioni[0].id, 42u);
-    EXPECT_EQ(azioni[0].centra, v.tipo == app::AzioneUi::Seleziona);
+    EXPECT_EQ(azioni[0].centra, v.tipo == interfaccia::AzioneUi::Seleziona);
     d.frame();
     EXPECT_FALSE(d.trova_testo(v.testo)) << v.testo << " still shown";
   }

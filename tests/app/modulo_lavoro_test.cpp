@@ -157,11 +157,11 @@ class ModuloTest : public ::testing::Test {
 };
 
 TEST_F(ModuloTest, NuovoLavoroInApreIlModuloEFinisceIlPosizionamento) {
-  a().posizionamento.tag = app::ModoPosizionamento::NuovoLavoro;
+  a().posizionamento.tag = interfaccia::ModoPosizionamento::NuovoLavoro;
   a().archivio.categorie = {a().archivio.categorie[2], a().archivio.categorie[0]};
   app::nuovo_lavoro_in(a(), 46.5, 9.25, "Piazza Grande");
   ASSERT_TRUE(a().modulo);
-  EXPECT_EQ(a().posizionamento.tag, app::ModoPosizionamento::Nessuno);
+  EXPECT_EQ(a().posizionamento.tag, interfaccia::ModoPosizionamento::Nessuno);
   EXPECT_TRUE(m().nuovo);
   EXPECT_FALSE(m().errore);
   EXPECT_EQ(m().lavoro.id, 0u);
@@ -197,10 +197,10 @@ TEST_F(ModuloTest, FinestraConTitoloCampiEPosizione) {
   auto didascalia = driver_.trova_testo("Nome lavoro *");
   ASSERT_TRUE(didascalia);
   EXPECT_FLOAT_EQ(didascalia->dimensione, 10.5f);
-  EXPECT_EQ(didascalia->colore, app::GRIGIO);
+  EXPECT_EQ(didascalia->colore, interfaccia::GRIGIO);
   auto pos = driver_.trova_testo("46.10000, 8.90000");
   ASSERT_TRUE(pos) << driver_.descrivi();
-  EXPECT_EQ(pos->colore, app::GRIGIO);
+  EXPECT_EQ(pos->colore, interfaccia::GRIGIO);
   // Widths of the fields.
   auto nome = elemento("##nome");
   ASSERT_TRUE(nome);
@@ -319,7 +319,7 @@ TEST_F(ModuloTest, NomeVuotoRifiutatoIlModuloResta) {
   EXPECT_FALSE(a().selezione);
   auto errore = driver_.trova_testo("Inserisci il nome del lavoro.");
   ASSERT_TRUE(errore) << driver_.descrivi();
-  EXPECT_EQ(errore->colore, app::ROSSO_ERRORE);
+  EXPECT_EQ(errore->colore, interfaccia::ROSSO_ERRORE);
 }
 
 TEST_F(ModuloTest, SalvaNuovoIdUnoPoiDopoIlPiuGrande) {
@@ -457,9 +457,9 @@ TEST_F(ModuloTest, RigaStatoCartella) {
   } casi[] = {
       {"", nullptr, 0},
       {"  \t", nullptr, 0},
-      {(utente_.radice() / "manca").string(), "\u26A0 ", app::ARANCIO_AVVISO},
-      {(utente_.radice() / "arch" / "file.txt").string(), "\u26A0 ", app::ARANCIO_AVVISO},
-      {dir.string(), "\u2714 ", app::VERDE_CONFERMA},
+      {(utente_.radice() / "manca").string(), "\u26A0 ", interfaccia::ARANCIO_AVVISO},
+      {(utente_.radice() / "arch" / "file.txt").string(), "\u26A0 ", interfaccia::ARANCIO_AVVISO},
+      {dir.string(), "\u2714 ", interfaccia::VERDE_CONFERMA},
   };
   for (const Caso& c : casi) {
     m().lavoro.cartella = c.cartella;

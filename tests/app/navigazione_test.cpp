@@ -21,13 +21,20 @@ class Navigazione : public ::testing::Test {
       ImGui::SetNextWindowPos(ImVec2(20, 20));
       ImGui::SetNextWindowSize(ImVec2(400, 400));
       ImGui::Begin("Prova", nullptr, ImGuiWindowFlags_NoSavedSettings);
-      if (app::bottone(app::testo_karla("Primo", app::ruolo::BOTTONE, 0xFF050505)).mostra().cliccato) ++primo_;
+      if (interfaccia::bottone(interfaccia::testo_karla("Primo", interfaccia::ruolo::BOTTONE, 0xFF050505))
+              .mostra()
+              .cliccato)
+        ++primo_;
       ImGui::Checkbox("Spunta", &spunta_);
       ImGui::InputText("##campo", campo_, sizeof campo_);
-      app::Bottone spento = app::bottone(app::testo_karla("Spento", app::ruolo::BOTTONE, 0xFF050505));
+      interfaccia::Bottone spento =
+          interfaccia::bottone(interfaccia::testo_karla("Spento", interfaccia::ruolo::BOTTONE, 0xFF050505));
       spento.abilitato = false;
       spento.mostra();
-      if (app::bottone(app::testo_karla("Ultimo", app::ruolo::BOTTONE, 0xFF050505)).mostra().cliccato) ++ultimo_;
+      if (interfaccia::bottone(interfaccia::testo_karla("Ultimo", interfaccia::ruolo::BOTTONE, 0xFF050505))
+              .mostra()
+              .cliccato)
+        ++ultimo_;
       ImGui::End();
     });
     d_.frames(2);

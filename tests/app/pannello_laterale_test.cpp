@@ -14,6 +14,7 @@
 #include "support/ui/driver.h"
 
 using namespace app;
+using namespace interfaccia;
 using prova_app::UtenteProva;
 
 namespace {
@@ -56,10 +57,11 @@ class Pannello : public ::testing::Test {
 
 TEST_F(Pannello, ArchivioVuoto) {
   d_.frame();
-  for (const std::string& t : {std::string("Preventivo  ·  0"), std::string("In corso  ·  0"),
-                               std::string("Concluso  ·  0"), std::string("Lavori (0)"),
-                               std::string("Nessun lavoro. Clicca «Nuovo PIN» oppure tasto destro sulla mappa."),
-                               std::string("Mappa lavori Vadora · versione ") + app::VERSIONE})
+  for (const std::string& t :
+       {std::string("Preventivo  ·  0"), std::string("In corso  ·  0"), std::string("Concluso  ·  0"),
+        std::string("Lavori (0)"),
+        std::string("Nessun lavoro. Clicca «Nuovo PIN» oppure tasto destro sulla mappa."),
+        std::string("Mappa lavori Vadora · versione ") + interfaccia::VERSIONE})
     EXPECT_TRUE(d_.trova_testo(t)) << t << "\n" << dump();
 }
 
@@ -215,7 +217,7 @@ TEST_F(Pannello, LegendaLungaScorreIlPiedeResta) {
   }
   ++app_->revisione_archivio;
   d_.frames(2);
-  const auto piede = d_.trova_testo(std::string("Mappa lavori Vadora · versione ") + app::VERSIONE);
+  const auto piede = d_.trova_testo(std::string("Mappa lavori Vadora · versione ") + interfaccia::VERSIONE);
   ASSERT_TRUE(piede) << dump();
   EXPECT_LE(piede->pos.y + piede->dimensione_area.y, 800.0f);
   EXPECT_GE(piede->clip_max.y, piede->pos.y + piede->dimensione_area.y);

@@ -19,7 +19,8 @@
 namespace prova_app {
 
 // The window's title while the title setting is empty.
-inline const std::string TITOLO_FINESTRA = std::string("Mappa lavori Vadora  \xC2\xB7  v") + app::VERSIONE;
+inline const std::string TITOLO_FINESTRA =
+    std::string("Mappa lavori Vadora  \xC2\xB7  v") + interfaccia::VERSIONE;
 
 struct OpzioniReale {
   bool archivio = false;     // an archive folder of the user's own as "archivio_base"

@@ -10,7 +10,7 @@
 #include "interfaccia/testo.h"
 #include "support/ui/driver.h"
 
-using namespace app;
+using namespace interfaccia;
 
 namespace {
 
@@ -196,7 +196,7 @@ TEST(TestoKarla, OgniAcapoUnaRigaAncheVuota) {
 namespace {
 // Looks for the near-black or white body of a button: samples a column of pixels left of
 // its text (inside the frame, away from the border).
-ImU32 fondo_di(const test_ui::Driver& d, const app::Risposta& r) {
+ImU32 fondo_di(const test_ui::Driver& d, const interfaccia::Risposta& r) {
   return d.colore_in(ImVec2(r.min.x + 4, (r.min.y + r.max.y) * 0.5f));
 }
 }  // namespace

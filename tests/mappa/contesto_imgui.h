@@ -18,7 +18,7 @@ class ContestoImgui {
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(1000, 700);
     io.DeltaTime = 1.0f / 60.0f;
-    app::applica_aspetto();
+    interfaccia::applica_aspetto();
     ImGui::NewFrame();
   }
   ~ContestoImgui() {

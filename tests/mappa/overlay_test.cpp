@@ -17,8 +17,8 @@
 
 namespace {
 
-using app::AzioneUi;
-using app::ModoPosizionamento;
+using interfaccia::AzioneUi;
+using interfaccia::ModoPosizionamento;
 using mappa_widget::Posizione;
 
 // Tiles from a closed local port: they never arrive, the map stays blank, nothing leaves

@@ -164,7 +164,8 @@ TEST_F(PannelloMappa, TileDelloSfondoScelto) {
   for (auto& q : v) EXPECT_TRUE(q.starts_with(grigia)) << q;
   EXPECT_NE(std::find(v.begin(), v.end(), grigia + std::to_string(centro.x) + "/" + std::to_string(centro.y) + ".jpeg"),
             v.end());
-  for (auto& r : server.richieste()) EXPECT_EQ(r.intestazioni["user-agent"], std::string("VadoraLavori/") + app::VERSIONE);
+  for (auto& r : server.richieste())
+    EXPECT_EQ(r.intestazioni["user-agent"], std::string("VadoraLavori/") + interfaccia::VERSIONE);
 
   // Above the colour map's zoom 18 only its zoom-18 tiles are asked for.
   da = server.richieste().size();

@@ -38,7 +38,7 @@ TEST(StratiWmts, ZoomMassimiEAttribuzioni) {
   EXPECT_EQ(s.zoom_massimo(), 19);
   EXPECT_EQ(s.attribuzione().testo, "© swisstopo");
   auto o = mappa::opzioni_tile("/tmp/x");
-  EXPECT_EQ(o.agente_utente.value_or(""), std::string("VadoraLavori/") + app::VERSIONE);
+  EXPECT_EQ(o.agente_utente.value_or(""), std::string("VadoraLavori/") + interfaccia::VERSIONE);
   EXPECT_EQ(o.download_paralleli, 6);
   EXPECT_EQ(o.cartella_cache.value_or(""), "/tmp/x");
 }
@@ -68,5 +68,6 @@ TEST(StratiWmts, QuattroStratiCondividonoLaCartellaEScaricanoDalServer) {
   ASSERT_EQ(r.size(), 4u);
   EXPECT_EQ(r[1].percorso, "/wmts/1.0.0/ch.swisstopo.pixelkarte-grau/default/current/3857/5/16/11.jpeg");
   EXPECT_EQ(r[3].percorso, "/osm/5/16/11.png");
-  for (auto& q : r) EXPECT_EQ(q.intestazioni["user-agent"], std::string("VadoraLavori/") + app::VERSIONE);
+  for (auto& q : r)
+    EXPECT_EQ(q.intestazioni["user-agent"], std::string("VadoraLavori/") + interfaccia::VERSIONE);
 }

@@ -91,7 +91,7 @@ class Suggerimento : public ::testing::Test {
   bool menu = false;
   ImU32 colore_separatore = 0;
   std::optional<Posizione> posizione_menu;
-  std::vector<app::AzioneUi> azioni;
+  std::vector<interfaccia::AzioneUi> azioni;
 };
 
 
@@ -191,7 +191,7 @@ TEST_F(Suggerimento, MenuDellaMappa) {
   EXPECT_TRUE(azioni.empty());
   ASSERT_TRUE(d.clicca("Aggiungi lavoro qui"));
   ASSERT_EQ(azioni.size(), 1u);
-  EXPECT_EQ(azioni[0].tipo, app::AzioneUi::NuovoQui);
+  EXPECT_EQ(azioni[0].tipo, interfaccia::AzioneUi::NuovoQui);
   EXPECT_EQ(azioni[0].punto.lat, 46.123456789);
   EXPECT_EQ(azioni[0].punto.lon, 8.9);
   // The menu keeps the point.

@@ -222,7 +222,7 @@ TEST_F(Risultati, PannelloEScelta) {
   auto titolo = d_.trova_testo("Risultati");
   ASSERT_TRUE(titolo) << d_.descrivi();
   EXPECT_EQ(titolo->dimensione, 10.5f);
-  EXPECT_EQ(titolo->colore, app::GRIGIO);
+  EXPECT_EQ(titolo->colore, interfaccia::GRIGIO);
   EXPECT_EQ(titolo->spaziatura, 1.2f);
   float x = titolo->pos.x;
   for (int i = 0; i < 3; ++i) {
@@ -315,7 +315,7 @@ TEST_F(Risultati, AggiungiLavoroQui) {
   auto t = d_.trova_testo("+ Aggiungi lavoro qui");
   ASSERT_TRUE(t);
   EXPECT_EQ(t->dimensione, 11.5f);
-  EXPECT_EQ(t->colore, app::NERO);
+  EXPECT_EQ(t->colore, interfaccia::NERO);
   EXPECT_FALSE(t->grassetto);
   ASSERT_TRUE(d_.clicca("+ Aggiungi lavoro qui"));
   ASSERT_TRUE(app_->modulo);

@@ -21,7 +21,7 @@ constexpr std::uintptr_t ID_ATLANTE = 0x1;
 ImFontAtlas* atlante_condiviso() {
   static ImFontAtlas* atlante = [] {
     auto* a = new ImFontAtlas();  // lives for the whole process, shared by every context
-    app::carica_font(*a, 1.0f);
+    interfaccia::carica_font(*a, 1.0f);
     unsigned char* px = nullptr;
     int w = 0, h = 0;
     a->GetTexDataAsRGBA32(&px, &w, &h);
@@ -36,7 +36,7 @@ bool TestoVisto::visibile() const {
          pos.y + dimensione_area.y > clip_min.y && pos.y < clip_max.y;
 }
 
-struct Driver::Osservatori : piattaforma::OsservatoreElementi, app::OsservatoreTesti {
+struct Driver::Osservatori : piattaforma::OsservatoreElementi, interfaccia::OsservatoreTesti {
   Driver* d = nullptr;
   std::unordered_map<ImGuiID, std::string> etichette;  // for the toolkit's debug tools
 
@@ -69,7 +69,7 @@ struct Driver::Osservatori : piattaforma::OsservatoreElementi, app::OsservatoreT
     auto it = etichette.find(id);
     return it == etichette.end() ? nullptr : it->second.c_str();
   }
-  void testo_disegnato(const app::TestoDisegnato& t) override {
+  void testo_disegnato(const interfaccia::TestoDisegnato& t) override {
     TestoVisto v;
     v.testo = t.testo;
     v.pos = t.pos;
@@ -96,7 +96,7 @@ Driver::Driver(ImVec2 dimensione, float densita)
   ImFontAtlas* atlante = atlante_condiviso();
   if (densita_ != 1.0f) {
     atlante_proprio_ = std::make_unique<ImFontAtlas>();
-    app::carica_font(*atlante_proprio_, densita_);
+    interfaccia::carica_font(*atlante_proprio_, densita_);
     unsigned char* px = nullptr;
     int w = 0, h = 0;
     atlante_proprio_->GetTexDataAsRGBA32(&px, &w, &h);
@@ -115,19 +115,19 @@ Driver::Driver(ImVec2 dimensione, float densita)
   io.ClipboardUserData = &servizi_;
   io.SetClipboardTextFn = [](void* u, const char* t) { static_cast<ServiziFinti*>(u)->appunti = t ? t : ""; };
   io.GetClipboardTextFn = [](void* u) -> const char* { return static_cast<ServiziFinti*>(u)->appunti.c_str(); };
-  app::applica_aspetto();
+  interfaccia::applica_aspetto();
   piattaforma::osserva_elementi(ctx_, oss_.get());
-  app::osserva_testi(oss_.get());
+  interfaccia::osserva_testi(oss_.get());
 }
 
 Driver::~Driver() {
-  app::osserva_testi(nullptr);
+  interfaccia::osserva_testi(nullptr);
   piattaforma::osserva_elementi(ctx_, nullptr);
   ImGui::DestroyContext(ctx_);
   // The fonts of the other drivers are those of the shared atlas again.
   if (atlante_proprio_) {
     ImFontAtlas* a = atlante_condiviso();
-    app::carica_font(*a, 1.0f);
+    interfaccia::carica_font(*a, 1.0f);
     unsigned char* px = nullptr;
     int w = 0, h = 0;
     a->GetTexDataAsRGBA32(&px, &w, &h);
@@ -176,7 +176,7 @@ void Driver::applica_input() {
 void Driver::frame() {
   ImGui::SetCurrentContext(ctx_);
   piattaforma::osserva_elementi(ctx_, registra_ ? oss_.get() : nullptr);
-  app::osserva_testi(registra_ ? oss_.get() : nullptr);
+  interfaccia::osserva_testi(registra_ ? oss_.get() : nullptr);
   applica_input();
   testi_.clear();
   elementi_.clear();
