@@ -39,17 +39,6 @@ std::optional<std::string> hash_atteso(std::string_view riga) {
   return pezzo;
 }
 
-std::string sha256_esadecimale(const std::array<std::uint8_t, 32>& d) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string s;
-  s.reserve(64);
-  for (auto b : d) {
-    s.push_back(hex[b >> 4]);
-    s.push_back(hex[b & 15]);
-  }
-  return s;
-}
-
 std::optional<std::string> leggi_firma(const fs::path& p, std::size_t n) {
   std::ifstream f(p, std::ios::binary);
   if (!f) return std::nullopt;

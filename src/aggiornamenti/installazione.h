@@ -20,10 +20,8 @@ std::filesystem::path con_suffisso(const std::filesystem::path& p, std::string_v
 // The first piece of a checksum text between Unicode white space, lower-cased.
 std::optional<std::string> hash_atteso(std::string_view riga);
 
-// 64 lower-case hexadecimal digits.
-std::string sha256_esadecimale(const std::array<std::uint8_t, 32>& digest);
-
 using piattaforma::Sha256;
+using piattaforma::sha256_esadecimale;
 
 // The first `n` bytes of a file; nothing when it cannot be opened or is shorter.
 std::optional<std::string> leggi_firma(const std::filesystem::path& p, std::size_t n);

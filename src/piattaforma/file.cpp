@@ -32,15 +32,24 @@ std::string testo_errore(const std::error_code& ec) {
 
 #ifdef _WIN32
 
-namespace {
+std::wstring testo_largo(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
+  return w;
+}
 
-std::string da_wide(const wchar_t* w, int n) {
-  if (n <= 0) return {};
-  const int len = WideCharToMultiByte(CP_UTF8, 0, w, n, nullptr, 0, nullptr, nullptr);
+std::string testo_da_largo(std::wstring_view w) {
+  if (w.empty()) return {};
+  const int n = static_cast<int>(w.size());
+  const int len = WideCharToMultiByte(CP_UTF8, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
   std::string s(static_cast<std::size_t>(len), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w, n, s.data(), len, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), n, s.data(), len, nullptr, nullptr);
   return s;
 }
+
+namespace {
 
 std::string errore_ultimo() { return testo_errore_os(static_cast<int>(GetLastError())); }
 
@@ -51,7 +60,7 @@ std::string testo_errore_os(int codice) {
   const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, static_cast<DWORD>(codice), 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-  std::string msg = buf ? da_wide(buf, static_cast<int>(n)) : std::string();
+  std::string msg = buf ? testo_da_largo(std::wstring_view(buf, n)) : std::string();
   if (buf) LocalFree(buf);
   while (!msg.empty() && (msg.back() == '\r' || msg.back() == '\n' || msg.back() == ' ')) {
     msg.pop_back();
@@ -69,9 +78,8 @@ fs::path percorso_locale(std::string_view testo) { return percorso_da_testo(test
 std::string percorso_per_c(const fs::path& p) { return testo_da_percorso(p); }
 
 std::string testo_da_percorso(const fs::path& p) {
-  const std::wstring& w = p.native();
   // Lone surrogates become U+FFFD in the conversion.
-  return da_wide(w.data(), static_cast<int>(w.size()));
+  return testo_da_largo(p.native());
 }
 
 namespace {
@@ -227,7 +235,7 @@ std::string nome_host() {
   wchar_t buf[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD n = MAX_COMPUTERNAME_LENGTH + 1;
   if (!GetComputerNameW(buf, &n)) return {};
-  return da_wide(buf, static_cast<int>(n));
+  return testo_da_largo(std::wstring_view(buf, n));
 }
 
 unsigned long numero_processo() { return GetCurrentProcessId(); }

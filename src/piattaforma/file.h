@@ -26,6 +26,13 @@ std::string testo_errore(const std::error_code& ec);
 std::filesystem::path percorso_da_testo(std::string_view utf8);
 std::string testo_da_percorso(const std::filesystem::path& p);
 
+#ifdef _WIN32
+// UTF-8 text as the Windows API's UTF-16, and back (what is not valid Unicode becomes
+// U+FFFD).
+std::wstring testo_largo(std::string_view utf8);
+std::string testo_da_largo(std::wstring_view w);
+#endif
+
 // A path as C libraries (libcurl) take a file name: its bytes on Linux, UTF-8 on Windows
 // (where string() would give the ANSI code page and lose what it cannot represent).
 std::string percorso_per_c(const std::filesystem::path& p);

@@ -24,14 +24,6 @@ namespace piattaforma {
 
 namespace {
 
-std::wstring a_wide(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
-
 // Quotes one argument the way CommandLineToArgvW and the C runtime split it again.
 // Commas, semicolons and equals signs are quoted too: explorer reads them as separators
 // of its switches.
@@ -90,9 +82,9 @@ std::string gestore_file() {
 Esito avvia_processo(const std::vector<std::string>& argomenti) {
   if (argomenti.empty()) return Esito::errore(testo_errore_os(ERROR_INVALID_PARAMETER));
   std::wstring riga;
-  for (const auto& a : argomenti) aggiungi_argomento(riga, a_wide(a));
+  for (const auto& a : argomenti) aggiungi_argomento(riga, testo_largo(a));
   // A program given by its full path is started from there, not searched for.
-  const std::wstring programma = a_wide(argomenti.front());
+  const std::wstring programma = testo_largo(argomenti.front());
   const bool assoluto = fs::path(programma).is_absolute();
   STARTUPINFOW si{};
   si.cb = sizeof si;
@@ -107,7 +99,7 @@ Esito avvia_processo(const std::vector<std::string>& argomenti) {
 }
 
 bool programma_trovato(const std::string& nome) {
-  const std::wstring n = a_wide(nome);
+  const std::wstring n = testo_largo(nome);
   wchar_t buf[MAX_PATH];
   return SearchPathW(nullptr, n.c_str(), L".exe", MAX_PATH, buf, nullptr) != 0;
 }

@@ -74,4 +74,15 @@ std::array<std::uint8_t, 32> sha256(std::string_view dati) {
   return h.fine();
 }
 
+std::string sha256_esadecimale(const std::array<std::uint8_t, 32>& digest) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string s;
+  s.reserve(64);
+  for (const std::uint8_t b : digest) {
+    s.push_back(HEX[b >> 4]);
+    s.push_back(HEX[b & 15]);
+  }
+  return s;
+}
+
 }  // namespace piattaforma

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace piattaforma {
@@ -25,5 +26,8 @@ class Sha256 {
 };
 
 std::array<std::uint8_t, 32> sha256(std::string_view dati);
+
+// 64 lower-case hexadecimal digits.
+std::string sha256_esadecimale(const std::array<std::uint8_t, 32>& digest);
 
 }  // namespace piattaforma

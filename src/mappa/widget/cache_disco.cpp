@@ -102,13 +102,7 @@ std::optional<std::int64_t> secondi(std::string_view s) {
 }  // namespace
 
 std::string sha256_esadecimale(std::string_view testo) {
-  static constexpr char HEX[] = "0123456789abcdef";
-  std::string s;
-  for (const std::uint8_t b : piattaforma::sha256(testo)) {
-    s.push_back(HEX[b >> 4]);
-    s.push_back(HEX[b & 15]);
-  }
-  return s;
+  return piattaforma::sha256_esadecimale(piattaforma::sha256(testo));
 }
 
 CacheDisco::CacheDisco(fs::path cartella) : cartella_(std::move(cartella)) {}

@@ -5,6 +5,8 @@
 #ifdef _WIN32
 
 #include <windows.h>
+
+#include "piattaforma/file.h"
 #include <shobjidl.h>
 
 #include <string>
@@ -13,21 +15,6 @@
 namespace piattaforma::finestra {
 namespace {
 
-std::wstring largo(const std::string& s) {
-  if (s.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
-
-std::string stretto(const wchar_t* w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return {};
-  std::string s(static_cast<std::size_t>(n - 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
-  return s;
-}
 
 HWND g_proprietario = nullptr;
 
@@ -45,7 +32,7 @@ struct Com {
 void cartella_iniziale(IFileDialog* d, const std::optional<std::string>& inizio) {
   if (!inizio || inizio->empty()) return;
   IShellItem* item = nullptr;
-  if (SUCCEEDED(SHCreateItemFromParsingName(largo(*inizio).c_str(), nullptr, IID_PPV_ARGS(&item)))) {
+  if (SUCCEEDED(SHCreateItemFromParsingName(testo_largo(*inizio).c_str(), nullptr, IID_PPV_ARGS(&item)))) {
     d->SetFolder(item);
     item->Release();
   }
@@ -59,9 +46,9 @@ struct Filtri {
       std::wstring s;
       for (const std::string& e : f.estensioni) {
         if (!s.empty()) s += L';';
-        s += L"*." + largo(e);
+        s += L"*." + testo_largo(e);
       }
-      nomi.push_back(largo(f.nome));
+      nomi.push_back(testo_largo(f.nome));
       schemi.push_back(s);
     }
     for (std::size_t i = 0; i < nomi.size(); ++i) spec.push_back({nomi[i].c_str(), schemi[i].c_str()});
@@ -74,7 +61,7 @@ std::optional<std::string> risultato(IFileDialog* d) {
   PWSTR p = nullptr;
   std::optional<std::string> r;
   if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &p))) {
-    r = stretto(p);
+    r = testo_da_largo(p);
     CoTaskMemFree(p);
   }
   item->Release();
@@ -91,7 +78,7 @@ std::optional<std::string> apri(const std::string& titolo, const std::vector<Fil
   d->GetOptions(&opz);
   opz |= FOS_FORCEFILESYSTEM | (cartelle ? FOS_PICKFOLDERS : FOS_FILEMUSTEXIST);
   d->SetOptions(opz);
-  if (!titolo.empty()) d->SetTitle(largo(titolo).c_str());
+  if (!titolo.empty()) d->SetTitle(testo_largo(titolo).c_str());
   Filtri f(filtri);
   if (!f.spec.empty()) d->SetFileTypes(static_cast<UINT>(f.spec.size()), f.spec.data());
   cartella_iniziale(d, inizio);
@@ -122,8 +109,8 @@ std::optional<std::string> dialogo_salva_file(const FiltroFile& filtro, const st
   d->SetOptions(opz | FOS_FORCEFILESYSTEM | FOS_OVERWRITEPROMPT);
   Filtri f({filtro});
   d->SetFileTypes(static_cast<UINT>(f.spec.size()), f.spec.data());
-  if (!filtro.estensioni.empty()) d->SetDefaultExtension(largo(filtro.estensioni.front()).c_str());
-  d->SetFileName(largo(nome_proposto).c_str());
+  if (!filtro.estensioni.empty()) d->SetDefaultExtension(testo_largo(filtro.estensioni.front()).c_str());
+  d->SetFileName(testo_largo(nome_proposto).c_str());
   std::optional<std::string> r;
   if (SUCCEEDED(d->Show(proprietario()))) r = risultato(d);
   d->Release();

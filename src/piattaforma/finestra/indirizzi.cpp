@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "piattaforma/file.h"
 #include <shellapi.h>
 #else
 #include "piattaforma/processi.h"
@@ -33,10 +35,8 @@ bool indirizzo_web(std::string_view url) {
 bool apri_indirizzo(const std::string& url) {
   if (!indirizzo_web(url)) return false;
 #ifdef _WIN32
-  int n = MultiByteToWideChar(CP_UTF8, 0, url.c_str(), -1, nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, url.c_str(), -1, w.data(), n);
-  return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", w.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+  return reinterpret_cast<INT_PTR>(
+             ShellExecuteW(nullptr, L"open", testo_largo(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
 #else
   return avvia_processo({"xdg-open", url}).riuscito();
 #endif
