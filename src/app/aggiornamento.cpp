@@ -8,13 +8,6 @@
 #include "app/finestra_impostazioni.h"
 
 namespace app {
-namespace {
-
-piattaforma::Ridisegno ridisegno_di(const Applicazione& app) {
-  return app.servizi ? app.servizi->ridisegno() : piattaforma::Ridisegno();
-}
-
-}  // namespace
 
 void avvia_controllo_aggiornamenti(Applicazione& app, bool manuale, piattaforma::Ridisegno ridisegno) {
   aggiornamenti::avvia_controllo_aggiornamenti(app.aggiornamento, app.ricevitore_aggiornamenti,

@@ -301,6 +301,10 @@ void salva_vista_mappa(Applicazione& app) {
 
 void salva_all_uscita(Applicazione& app) { salva_vista_mappa(app); }
 
+piattaforma::Ridisegno ridisegno_di(const Applicazione& app) {
+  return app.servizi ? app.servizi->ridisegno() : piattaforma::Ridisegno();
+}
+
 void cambia_densita(Applicazione&, float densita) {
   interfaccia::carica_font(*ImGui::GetIO().Fonts, densita);
   interfaccia::applica_aspetto();

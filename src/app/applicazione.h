@@ -123,6 +123,8 @@ void applica_azione(Applicazione& app, const interfaccia::AzioneUi& azione);
 void salva_vista_mappa(Applicazione& app);
 // The exit hook.
 void salva_all_uscita(Applicazione& app);
+// The services' redraw request; an inert one for an application without services.
+piattaforma::Ridisegno ridisegno_di(const Applicazione& app);
 // The window's pixels per logical point changed: the fonts are baked again at `densita`.
 void cambia_densita(Applicazione& app, float densita);
 

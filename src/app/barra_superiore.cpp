@@ -15,10 +15,6 @@ void centra(Applicazione& app, const ricerca::RisultatoRicerca& r) {
   app.memoria_mappa.imposta_zoom(ricerca::ZOOM_RISULTATO);
 }
 
-piattaforma::Ridisegno ridisegno_di(const Applicazione& app) {
-  return app.servizi ? app.servizi->ridisegno() : piattaforma::Ridisegno();
-}
-
 }  // namespace
 
 void applica_ricerca(Applicazione& app, ricerca::AzioneRicerca azione) {

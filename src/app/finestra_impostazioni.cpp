@@ -138,7 +138,7 @@ RichiesteImpostazioni finestra_impostazioni(Applicazione& app) {
 
 void applica_richieste_impostazioni(Applicazione& app, const RichiesteImpostazioni& r) {
   if (r.richiesta_controllo) {
-    avvia_controllo_aggiornamenti(app, true, app.servizi ? app.servizi->ridisegno() : piattaforma::Ridisegno());
+    avvia_controllo_aggiornamenti(app, true, ridisegno_di(app));
   }
   if (r.scelta_file_dati) {
     if (r.scelta_file_dati->sposta)

@@ -82,10 +82,6 @@ void etichetta_riga(const char* testo) {
   interfaccia::didascalia(testo_karla(testo, ruolo::DIDASCALIA, interfaccia::GRIGIO));
 }
 
-piattaforma::Ridisegno ridisegno_di(const Applicazione& app) {
-  return app.servizi ? app.servizi->ridisegno() : piattaforma::Ridisegno();
-}
-
 void riga_indirizzo(ModuloLavoro& m, const DatiModulo& d, RichiesteModulo& r) {
   ImGui::SetNextItemWidth(250.0f);
   ImGui::InputText("##indirizzo", &m.lavoro.indirizzo);

@@ -1,7 +1,5 @@
 #include "interfaccia/taglio.h"
 
-#include <imgui_internal.h>
-
 #include <string_view>
 
 namespace interfaccia {
@@ -20,17 +18,13 @@ std::string taglia_riga(const TestoKarla& t, float larghezza) {
   std::size_t tenuti = 0;
   bool primo = true;
   while (p < fine) {
-    unsigned int c = 0;
-    int n = ImTextCharFromUtf8(&c, p, fine);
-    if (n <= 0) n = 1;
-    const GlifoTesto& g = f->glifo(static_cast<char32_t>(c));
+    const GlifoTesto& g = f->glifo(prossimo_carattere(p, fine));
     if (!g.invisibile) {
       const float a = g.avanzamento + (primo ? 0.0f : t.spaziatura);
       if (x + a + w_punti > larghezza) break;
       x += a;
       primo = false;
     }
-    p += n;
     tenuti = static_cast<std::size_t>(p - s.data());
   }
   return std::string(s.substr(0, tenuti)) + PUNTINI;

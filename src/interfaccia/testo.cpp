@@ -14,14 +14,6 @@ OsservatoreTesti* g_osservatore = nullptr;
 
 const char* const PUNTINI = "\xE2\x80\xA6";  // …
 
-// Decodes the next code point; bad bytes come out as U+FFFD one byte at a time.
-unsigned int prossimo(const char*& p, const char* fine) {
-  unsigned int c = 0;
-  int n = ImTextCharFromUtf8(&c, p, fine);
-  p += n > 0 ? n : 1;
-  return c;
-}
-
 // Splits one paragraph (no line breaks) into rows no wider than `w`, breaking at blanks when
 // it can and inside a word only when a single word is wider than the row.
 void spezza(FontTesto* f, float sp, std::string_view par, float w, std::vector<std::string>& out) {
@@ -39,8 +31,8 @@ void spezza(FontTesto* f, float sp, std::string_view par, float w, std::vector<s
     bool primo = true;
     while (q < fine) {
       const char* prima = q;
-      unsigned int c = prossimo(q, fine);
-      const GlifoTesto& g = f->glifo(static_cast<char32_t>(c));
+      const char32_t c = prossimo_carattere(q, fine);
+      const GlifoTesto& g = f->glifo(c);
       if (g.invisibile) continue;
       float a = g.avanzamento + (primo ? 0.0f : sp);
       if (!primo && x + a > w) {

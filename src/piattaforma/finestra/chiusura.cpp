@@ -3,6 +3,30 @@
 #include <atomic>
 #include <utility>
 
+namespace piattaforma::finestra {
+namespace {
+
+// The exit hook of an end that cannot wait for the main loop, run at most once.
+std::function<void()> g_salva;
+bool g_salvato = false;
+bool g_salvando = false;
+
+void salva_una_volta() {
+  if (g_salvato || !g_salva) return;
+  g_salvato = true;
+  g_salvando = true;
+  g_salva();
+  g_salvando = false;
+}
+
+void segui_salvataggio(std::function<void()> salva) {
+  g_salva = std::move(salva);
+  g_salvato = false;
+}
+
+}  // namespace
+}  // namespace piattaforma::finestra
+
 #ifdef _WIN32
 
 #include <windows.h>
@@ -16,8 +40,6 @@ HANDLE g_uscita_fatta = nullptr;
 
 HWND g_finestra = nullptr;
 WNDPROC g_procedura_glfw = nullptr;
-std::function<void()> g_salva;
-bool g_salvato = false;
 
 BOOL WINAPI evento_console(DWORD tipo) {
   switch (tipo) {
@@ -44,10 +66,7 @@ LRESULT CALLBACK procedura(HWND h, UINT messaggio, WPARAM wp, LPARAM lp) {
   if (messaggio == WM_QUERYENDSESSION) return TRUE;
   if (messaggio == WM_ENDSESSION) {
     // The session ends once this returns, without the main loop running again.
-    if (wp && !g_salvato && g_salva) {
-      g_salvato = true;
-      g_salva();
-    }
+    if (wp) salva_una_volta();
     return 0;
   }
   return CallWindowProcW(g_procedura_glfw, h, messaggio, wp, lp);
@@ -76,8 +95,7 @@ void RichiestaFine::uscita_fatta() {
 }
 
 void segui_fine_improvvisa(void* finestra_nativa, std::function<void()> salva) {
-  g_salva = std::move(salva);
-  g_salvato = false;
+  segui_salvataggio(std::move(salva));
   g_finestra = static_cast<HWND>(finestra_nativa);
   if (g_finestra)
     g_procedura_glfw = reinterpret_cast<WNDPROC>(
@@ -148,24 +166,15 @@ bool prendi(int segnale, struct sigaction& prima) {
   return sigaction(segnale, &sa, nullptr) == 0;
 }
 
-std::function<void()> g_salva;
-bool g_salvato = false;
-bool g_salvando = false;
-
-void salva_una_volta() {
-  if (g_salvato || !g_salva) return;
-  g_salvato = true;
-  g_salvando = true;
-  g_salva();
-  g_salvando = false;
-}
-
-int display_perso(Display*) {
+// Nothing of the window system can be used or torn down any more: the exit hook runs, the
+// reason goes to standard error and the process ends at once.
+[[noreturn]] void salva_ed_esci(const char* motivo) {
   salva_una_volta();
-  std::fputs("Connessione al server grafico persa\n", stderr);
-  // Nothing of the window system can be used or torn down any more.
+  std::fputs(motivo, stderr);
   std::_Exit(1);
 }
+
+int display_perso(Display*) { salva_ed_esci("Connessione al server grafico persa\n"); }
 
 // Our connection and window; the codes by which the server says that a request named a
 // window or drawable that no longer exists.
@@ -192,12 +201,7 @@ bool finestra_sparita(const XErrorEvent& e) {
 int errore_x(Display* d, XErrorEvent* e) {
   if (d != g_display) return g_errore_prima ? g_errore_prima(d, e) : 0;
   if (g_salvando) return 0;  // the exit hook itself touched the gone window
-  if (finestra_sparita(*e)) {
-    salva_una_volta();
-    std::fputs("La finestra del programma non esiste pi\xC3\xB9 sul server grafico\n", stderr);
-    // The window's resources are gone: no teardown through them.
-    std::_Exit(1);
-  }
+  if (finestra_sparita(*e)) salva_ed_esci("La finestra del programma non esiste pi\xC3\xB9 sul server grafico\n");
   // Any other failed request only failed: it is reported and the program goes on. A fault
   // that repeats every frame is not reported endlessly.
   constexpr int MASSIMO_RIFERITI = 10;
@@ -262,8 +266,7 @@ bool RichiestaFine::chiesta() const { return g_chiesta; }
 void RichiestaFine::uscita_fatta() {}
 
 void segui_fine_improvvisa(void* finestra_nativa, std::function<void()> salva) {
-  g_salva = std::move(salva);
-  g_salvato = false;
+  segui_salvataggio(std::move(salva));
   g_display = glfwGetX11Display();
   g_finestra = static_cast<Window>(reinterpret_cast<std::uintptr_t>(finestra_nativa));
   int richiesta = 0, evento = 0, errore = 0;

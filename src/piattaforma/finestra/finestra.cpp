@@ -145,26 +145,23 @@ void cb_scala(GLFWwindow*, float, float) {
   g_input = true;
 }
 
+// Framebuffer pixels per window coordinate.
+float pixel_per_coordinata(GLFWwindow* w) {
+  int ww = 0, wh = 0, fw = 0, fh = 0;
+  glfwGetWindowSize(w, &ww, &wh);
+  glfwGetFramebufferSize(w, &fw, &fh);
+  return ww > 0 && fw > 0 ? static_cast<float>(fw) / static_cast<float>(ww) : 1.0f;
+}
 // Window coordinates per logical point: the monitor's content scale, less what the
 // framebuffer already adds where the system sizes windows in points.
 float scala_finestra(GLFWwindow* w) {
   float sx = 1.0f, sy = 1.0f;
   glfwGetWindowContentScale(w, &sx, &sy);
-  int ww = 0, wh = 0, fw = 0, fh = 0;
-  glfwGetWindowSize(w, &ww, &wh);
-  glfwGetFramebufferSize(w, &fw, &fh);
-  const float fb = ww > 0 && fw > 0 ? static_cast<float>(fw) / static_cast<float>(ww) : 1.0f;
-  const float s = sx / fb;
+  const float s = sx / pixel_per_coordinata(w);
   return s > 0.25f && s < 8.0f ? s : 1.0f;
 }
 // Framebuffer pixels per logical point.
-float densita_finestra(GLFWwindow* w) {
-  int ww = 0, wh = 0, fw = 0, fh = 0;
-  glfwGetWindowSize(w, &ww, &wh);
-  glfwGetFramebufferSize(w, &fw, &fh);
-  const float fb = ww > 0 && fw > 0 ? static_cast<float>(fw) / static_cast<float>(ww) : 1.0f;
-  return fb * scala_finestra(w);
-}
+float densita_finestra(GLFWwindow* w) { return pixel_per_coordinata(w) * scala_finestra(w); }
 // The window's contents were lost (uncovered, resized): the next frame is drawn even when
 // it equals the last one.
 bool g_contenuto_perso = true;
@@ -254,11 +251,10 @@ Esito esegui(const Opzioni& o, const Creatore& crea) {
   std::unique_ptr<Cliente> cliente = crea(servizi, densita);
 #ifdef _WIN32
   void* nativa = glfwGetWin32Window(w);
-  dialoghi_sopra(reinterpret_cast<std::uintptr_t>(nativa));
 #else
   void* nativa = reinterpret_cast<void*>(static_cast<std::uintptr_t>(glfwGetX11Window(w)));
-  dialoghi_sopra(static_cast<std::uintptr_t>(glfwGetX11Window(w)));
 #endif
+  dialoghi_sopra(reinterpret_cast<std::uintptr_t>(nativa));
   segui_fine_improvvisa(nativa, [&] { cliente->all_uscita(); });
 
   CodaInput coda;
