@@ -5,6 +5,7 @@
 #include "support/immagini_prova.h"
 #include "anteprime/anteprime.h"
 #include "support/cartella_prova.h"
+#include "support/collegamenti_prova.h"
 #include "support/ridisegno_prova.h"
 #include "support/servizi_finti.h"
 
@@ -81,9 +82,7 @@ TEST_F(Caricamento, CartellaSenzaNomeGiustoNonDaNulla) {
 }
 
 TEST_F(Caricamento, CollegamentoSeguito) {
-#ifdef _WIN32
-  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
-#endif
+  SALTA_SENZA_COLLEGAMENTI();
   t.scrivi("vera.png", png(tinta(30, 30, ROSSO)));
   fs::create_directories(t / "lavoro");
   fs::create_symlink(t / "vera.png", t / "lavoro/anteprima.png");

@@ -1,13 +1,13 @@
 #pragma once
 // A user of their own for each test: the known folders in a fresh temporary folder,
 // so that the settings and the data file the application reads and writes are the test's.
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "piattaforma/cartelle.h"
 #include "support/cartella_prova.h"
+#include "support/variabile_prova.h"
 
 namespace prova_app {
 
@@ -19,9 +19,9 @@ class UtenteProva {
     // The known folders through the platform layer's own switch (Windows takes them from the
     // user's profile and ignores HOME); HOME and the XDG variables for what reads them itself.
     piattaforma::sostituisci_cartelle_note(radice_ / "config", radice_ / "cache");
-    imposta("HOME", radice_);
-    imposta("XDG_CONFIG_HOME", radice_ / "config");
-    imposta("XDG_CACHE_HOME", radice_ / "cache");
+    prova::imposta_variabile("HOME", radice_);
+    prova::imposta_variabile("XDG_CONFIG_HOME", radice_ / "config");
+    prova::imposta_variabile("XDG_CACHE_HOME", radice_ / "cache");
   }
   ~UtenteProva() { piattaforma::ripristina_cartelle_note(); }
   UtenteProva(const UtenteProva&) = delete;
@@ -32,13 +32,6 @@ class UtenteProva {
   std::filesystem::path file_impostazioni() const { return cartella_impostazioni() / "impostazioni.json"; }
 
  private:
-  static void imposta(const char* nome, const std::filesystem::path& p) {
-#ifdef _WIN32
-    _wputenv_s(std::filesystem::path(nome).c_str(), p.c_str());
-#else
-    ::setenv(nome, p.c_str(), 1);
-#endif
-  }
   prova::CartellaProva cartella_;
   const std::filesystem::path radice_ = cartella_.percorso();
 };

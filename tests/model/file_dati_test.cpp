@@ -7,6 +7,7 @@
 
 #include "cartelle_note.h"
 #include "model/file_dati.h"
+#include "support/collegamenti_prova.h"
 #include "support/errore_os.h"
 #include "support/ora_file.h"
 
@@ -311,9 +312,7 @@ TEST_F(FileDati, VersioneDiUnCollegaConLaStessaOra) {
 }
 
 TEST_F(FileDati, FileDatiCollegamentoRestaCollegamento) {
-#ifdef _WIN32
-  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
-#endif
+  SALTA_SENZA_COLLEGAMENTI();
   const fs::path vero = prova::scrivi_file(dir_ / "condivisa" / "lavori.json", kDueLavori);
   const fs::path link = dir_ / "link.json";
   fs::create_symlink(vero, link);
@@ -326,9 +325,7 @@ TEST_F(FileDati, FileDatiCollegamentoRestaCollegamento) {
 }
 
 TEST_F(FileDati, FileDatiCheNonSiPuoSondareNonVieneMaiSovrascritto) {
-#ifdef _WIN32
-  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
-#endif
+  SALTA_SENZA_COLLEGAMENTI();
   prova::scrivi_file(dati_, kDueLavori);
   carica_archivio(s_);
   // The data file becomes a link loop (a share remapped badly).

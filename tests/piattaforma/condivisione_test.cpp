@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 #include <thread>
 #include <vector>
 
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"
+#include "support/cartella_prova.h"
 #include "support/file_prova.h"
 
 namespace fs = std::filesystem;
@@ -22,17 +22,7 @@ namespace {
 
 class FileCondiviso : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("ml-condiviso-" + std::to_string(rd()));
-    fs::create_directories(dir_);
-    destino_ = dir_ / "lavori.json";
-    prova::scrivi_file(destino_, "vecchio");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { prova::scrivi_file(destino_, "vecchio"); }
 
   // Starts the second process and waits until it holds the file.
   void tieni_aperto(int millisecondi) {
@@ -70,7 +60,9 @@ class FileCondiviso : public ::testing::Test {
     return n;
   }
 
-  fs::path dir_, destino_;
+  prova::CartellaProva cartella_;
+  const fs::path dir_ = cartella_.percorso();
+  const fs::path destino_ = dir_ / "lavori.json";
 };
 
 TEST_F(FileCondiviso, UnLettoreDiPassaggioNonFaFallireIlSalvataggio) {

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
-#include <random>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "piattaforma/file.h"
 #include "piattaforma/processi.h"
 #include "support/cartella_prova.h"
+#include "support/collegamenti_prova.h"
 #include "support/errore_os.h"
 #include "support/ora_file.h"
 
@@ -228,9 +227,7 @@ TEST_F(Cartella, IdentitaDellaVersioneDallHandle) {
 }
 
 TEST_F(Cartella, SoloNonTrovatoVuolDireSparito) {
-#ifdef _WIN32
-  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
-#endif
+  SALTA_SENZA_COLLEGAMENTI();
   EXPECT_EQ(sonda_file(dir_ / "manca"), Sonda(FileAssente{}));
   EXPECT_EQ(sonda_file(dir_ / "manca" / "x"), Sonda(FileAssente{}));
   fs::create_symlink("anello", dir_ / "anello");
@@ -270,9 +267,7 @@ TEST_F(Cartella, FileSpecialiRifiutatiSubito) {
 }
 
 TEST_F(Cartella, ScritturaAttraversoIlCollegamento) {
-#ifdef _WIN32
-  GTEST_SKIP() << "symbolic links: the C++ library of mingw-w64 cannot create them, nor Wine";
-#endif
+  SALTA_SENZA_COLLEGAMENTI();
   fs::create_directories(dir_ / "condivisa");
   const fs::path vero = scrivi("condivisa/lavori.json", "vecchio");
   fs::create_symlink("condivisa/lavori.json", dir_ / "intermedio.json");

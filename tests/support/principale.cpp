@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "piattaforma/cartelle.h"
+#include "support/variabile_prova.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -16,29 +16,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void imposta(const char* nome, const fs::path& p) {
-#ifdef _WIN32
-  _wputenv_s(fs::path(nome).c_str(), p.c_str());
-#else
-  ::setenv(nome, p.c_str(), 1);
-#endif
-}
-
 fs::path utente_del_processo() {
   std::random_device rd;
   const fs::path radice = fs::temp_directory_path() /
                           ("ml-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
   for (const char* sotto : {"home", "config", "cache", "data", "state", "tmp"})
     fs::create_directories(radice / sotto);
-  imposta("HOME", radice / "home");
-  imposta("XDG_CONFIG_HOME", radice / "config");
-  imposta("XDG_CACHE_HOME", radice / "cache");
-  imposta("XDG_DATA_HOME", radice / "data");
-  imposta("XDG_STATE_HOME", radice / "state");
-  imposta("TMPDIR", radice / "tmp");
+  prova::imposta_variabile("HOME", radice / "home");
+  prova::imposta_variabile("XDG_CONFIG_HOME", radice / "config");
+  prova::imposta_variabile("XDG_CACHE_HOME", radice / "cache");
+  prova::imposta_variabile("XDG_DATA_HOME", radice / "data");
+  prova::imposta_variabile("XDG_STATE_HOME", radice / "state");
+  prova::imposta_variabile("TMPDIR", radice / "tmp");
 #ifdef _WIN32
-  imposta("TMP", radice / "tmp");
-  imposta("TEMP", radice / "tmp");
+  prova::imposta_variabile("TMP", radice / "tmp");
+  prova::imposta_variabile("TEMP", radice / "tmp");
   // Windows takes the known folders from the user's profile, not from HOME.
   piattaforma::imposta_cartelle_note_di_base(radice / "config", radice / "cache");
 #endif

@@ -19,12 +19,12 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <random>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "piattaforma/file.h"
+#include "support/cartella_prova.h"
 #include "support/file_prova.h"
 
 namespace prova {
@@ -189,18 +189,9 @@ CertificatiProva genera_certificati(const std::filesystem::path& cartella, const
 }
 
 const CertificatiProva& certificati_prova() {
-  static const CertificatiProva c = [] {
-    std::random_device rd;
-    const std::filesystem::path cartella = std::filesystem::temp_directory_path() /
-                                           ("ml-cert-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(cartella);
-    CertificatiProva r = genera_certificati(cartella, "IP:127.0.0.1,DNS:localhost");
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(certificati_prova().cartella, ec);
-    });
-    return r;
-  }();
+  // Removed at exit, after the certificates.
+  static const CartellaProva cartella;
+  static const CertificatiProva c = genera_certificati(cartella.percorso(), "IP:127.0.0.1,DNS:localhost");
   return c;
 }
 
